@@ -1,0 +1,139 @@
+#include "app/Game.h"
+
+void Game::runEventLoop() {
+  al_set_target_backbuffer(display);
+  al_start_timer(timer);
+  while (!quit) {
+    ALLEGRO_EVENT event;
+    al_wait_for_event(eventQueue, &event);
+    handleEvent(event);
+    // Ticks are never skipped, frames are: draw only once the queue has run
+    // dry, so timer events that piled up behind a slow frame all tick first.
+    if (redraw && al_is_event_queue_empty(eventQueue)) drawFrame();
+  }
+}
+
+void Game::handleEvent(const ALLEGRO_EVENT& event) {
+  switch (event.type) {
+    case ALLEGRO_EVENT_KEY_DOWN:
+      onKeyDown(event.keyboard.keycode);
+      break;
+    case ALLEGRO_EVENT_KEY_UP:
+      onKeyUp(event.keyboard.keycode);
+      break;
+    case ALLEGRO_EVENT_MOUSE_AXES:
+      onMouseAxes(event.mouse);
+      break;
+    // Bit 0 of the button number: the left button and the middle one (3)
+    // both count as the left button; the right one (2) does nothing.
+    case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
+      if (event.mouse.button & 1) leftButtonDown = true;
+      break;
+    case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
+      if (event.mouse.button & 1) leftButtonDown = false;
+      break;
+    case ALLEGRO_EVENT_TIMER:
+      tick();
+      break;
+    case ALLEGRO_EVENT_DISPLAY_CLOSE:
+      quit = true;
+      break;
+    case ALLEGRO_EVENT_DISPLAY_SWITCH_IN:
+      al_grab_mouse(display);
+      break;
+    default:  // key repeats (KEY_CHAR), pointer warps and the rest
+      break;
+  }
+}
+
+namespace {
+// letterKeys is indexed by Allegro key code - 1 (ALLEGRO_KEY_A is 1).
+constexpr int letter(int keycode) { return keycode - ALLEGRO_KEY_A; }
+}  // namespace
+
+void Game::onKeyDown(int keycode) {
+  switch (keycode) {
+    case ALLEGRO_KEY_A:
+    case ALLEGRO_KEY_D:
+    case ALLEGRO_KEY_S:
+    case ALLEGRO_KEY_W:
+      letterKeys[letter(keycode)] = true;
+      break;
+    case ALLEGRO_KEY_Z:
+      nextCameraMode();
+      break;
+    case ALLEGRO_KEY_SPACE:
+      spaceDown = true;
+      break;
+    case ALLEGRO_KEY_LSHIFT:
+      shiftDown = true;
+      break;
+    case ALLEGRO_KEY_LCTRL:
+    case ALLEGRO_KEY_RCTRL:
+      ctrlDown = true;
+      break;
+    case ALLEGRO_KEY_ALT:
+      freeCameraPlayerControl = !freeCameraPlayerControl;
+      break;
+    default:
+      break;
+  }
+}
+
+void Game::onKeyUp(int keycode) {
+  switch (keycode) {
+    case ALLEGRO_KEY_A:
+    case ALLEGRO_KEY_D:
+    case ALLEGRO_KEY_S:
+    case ALLEGRO_KEY_W:
+      letterKeys[letter(keycode)] = false;
+      break;
+    case ALLEGRO_KEY_ESCAPE:  // Escape acts on release
+      quit = true;
+      break;
+    case ALLEGRO_KEY_SPACE:
+      spaceDown = false;
+      break;
+    case ALLEGRO_KEY_LSHIFT:
+      shiftDown = false;
+      break;
+    case ALLEGRO_KEY_LCTRL:
+    case ALLEGRO_KEY_RCTRL:  // one flag for both: releasing either clears it
+      ctrlDown = false;
+      break;
+    default:
+      break;
+  }
+}
+
+// Third-person, first-person, free camera, and round again. The free camera
+// always starts with the keys flying the camera.
+void Game::nextCameraMode() {
+  if (!firstPerson && !freeCamera) {
+    firstPerson = true;
+  } else if (!freeCamera) {
+    firstPerson = false;
+    freeCamera = true;
+    freeCameraPlayerControl = false;
+  } else {
+    firstPerson = false;
+    freeCamera = false;
+  }
+}
+
+void Game::onMouseAxes(const ALLEGRO_MOUSE_EVENT& mouse) {
+  zoom += static_cast<float>(mouse.dz);  // one wheel step, one degree of view
+  mouseX += mouse.dx;
+  mouseY += mouse.dy;
+  if (mouseX < 0)
+    mouseX = 0;
+  else if (mouseX > windowWidth)
+    mouseX = windowWidth;
+  if (mouseY < 0)
+    mouseY = 0;
+  else if (mouseY > windowHeight)
+    mouseY = windowHeight;
+  // The real pointer goes back to the centre; Allegro reports that move as a
+  // warp, which the loop ignores, so it never counts as motion.
+  if (display) al_set_mouse_xy(display, windowWidth / 2, windowHeight / 2);
+}

@@ -1,0 +1,154 @@
+#include "app/Game.h"
+
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_primitives.h>
+#include <allegro5/allegro_ttf.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/Seams.h"
+#include "gfx/ShaderLoader.h"
+
+namespace {
+
+const char* glText(GLenum name) {
+  const GLubyte* text = glGetString(name);
+  return text ? reinterpret_cast<const char*>(text) : "(unknown)";
+}
+
+}  // namespace
+
+Game::Game(NoRun) {}
+
+Game::Game() {
+  // A game that could not get its window has nothing to run; the failing
+  // step has printed why, and the entry function reports the failure.
+  if (initialize() != 0) return;
+  started = true;
+  setDefaults();
+  runEventLoop();
+}
+
+int Game::initialize() {
+  if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) {
+    std::printf("Could not start the game: Allegro could not be initialised.\n");
+    return -1;
+  }
+  al_init_primitives_addon();
+  al_init_font_addon();
+  al_init_ttf_addon();
+  al_init_image_addon();
+  al_install_keyboard();
+  al_install_mouse();
+
+  int status = createDisplay();
+  if (status != 0) {
+    std::printf("Could not start the game: no window with an OpenGL 3.0 context could be "
+                "created (is there an X display with OpenGL?).\n");
+    return status;
+  }
+  if (!openglEntryPointsReady()) {
+    std::printf("Could not start the game: the OpenGL entry points could not be loaded "
+                "(GLEW failed); OpenGL 3.3 is needed.\n");
+    return -1;
+  }
+  initializeGraphics();
+
+  timer = al_create_timer(1.0 / ticksPerSecond);
+  lastFpsTime = gameClock();
+  eventQueue = al_create_event_queue();
+  al_register_event_source(eventQueue, al_get_keyboard_event_source());
+  al_register_event_source(eventQueue, al_get_mouse_event_source());
+  al_register_event_source(eventQueue, al_get_display_event_source(display));
+  al_register_event_source(eventQueue, al_get_timer_event_source(timer));
+  return 0;
+}
+
+int Game::createDisplay() {
+  windowWidth = 800;
+  windowHeight = 600;
+  ticksPerSecond = 60;
+  al_set_new_display_flags(ALLEGRO_OPENGL | ALLEGRO_OPENGL_3_0);
+  display = al_create_display(windowWidth, windowHeight);
+  if (display == nullptr) return -1;
+  al_set_window_title(display, "Tarvish Game");
+  icon = al_load_bitmap("assets/grass_tex_2.jpg");
+  if (icon != nullptr)
+    al_set_display_icon(display, icon);
+  else
+    std::printf("%s : file not found.\n", "assets/grass_tex_2.jpg");
+  al_hide_mouse_cursor(display);
+  return 0;
+}
+
+int Game::initializeGraphics() {
+  std::printf("OpenGL Version: %s\n", glText(GL_VERSION));
+  std::printf("OpenGL Vendor: %s\n", glText(GL_VENDOR));
+  std::printf("OpenGL Renderer: %s\n", glText(GL_RENDERER));
+  std::printf("GLSL Version: %s\n", glText(GL_SHADING_LANGUAGE_VERSION));
+  std::printf("----------------------------------------------------------\n\n");
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+
+  cameraPosition = glm::vec3(0.0f, 5.0f, 5.0f);
+  cameraDirection = glm::vec3(0.0f, 0.0f, 1.0f);
+  cameraUp = glm::vec3(0.0f, 1.0f, 0.0f);
+  cameraRight = glm::vec3(1.0f, 0.0f, 0.0f);
+  cameraYaw = 0.0f;
+  cameraPitch = -0.785f;  // about 45 degrees down; not -pi/4
+  fieldOfView = 45.0f;
+  zoom = 0.0f;
+  mouseSensitivity = 0.003f;
+
+  standardProgram = loadShaderProgram("assets/shaders/StandardShading.vert",
+                                      "assets/shaders/StandardShading.frag");
+  textureProgram = loadShaderProgram("assets/shaders/TransformVertexShader.vert",
+                                     "assets/shaders/TextureFragmentShader.frag");
+  guiProgram = loadShaderProgram("assets/shaders/GUIVertex.vert",
+                                 "assets/shaders/GUIFragment.frag");
+  particleProgram = loadShaderProgram("assets/shaders/ParticleVertex.vert",
+                                      "assets/shaders/ParticleFragment.frag");
+  return 0;
+}
+
+void Game::setDefaults() {
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  frameCount = ticksPerSecond;
+  mouseX = windowWidth / 2;
+  mouseY = windowHeight / 2;
+  wallHeight = 8.0f;
+  cellSize = 6.0f;
+  measuredFps = 0;
+  quit = false;
+  redraw = true;
+  firstPerson = false;
+  freeCamera = false;
+  letterKeys.fill(false);
+  leftButtonDown = false;
+  ctrlDown = false;
+  shiftDown = false;
+  spaceDown = false;
+  freeCameraPlayerControl = false;
+}
+
+Game::~Game() {
+  // The OpenGL users go first, while the display and its context still exist.
+  for (GLuint* program : {&standardProgram, &textureProgram, &guiProgram, &particleProgram}) {
+    if (*program != 0) glDeleteProgram(*program);
+    *program = 0;
+  }
+  mazeGrid.clear();
+  if (eventQueue) al_destroy_event_queue(eventQueue);
+  if (timer) al_destroy_timer(timer);
+  if (icon) al_destroy_bitmap(icon);
+  if (display) al_destroy_display(display);
+  eventQueue = nullptr;
+  timer = nullptr;
+  icon = nullptr;
+  display = nullptr;
+}

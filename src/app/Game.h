@@ -1,0 +1,89 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "gfx/GL.h"
+
+// Builds a Game without running it, so tests can step it by hand.
+struct NoRun {};
+
+// The one application object: the window and its OpenGL context, the event
+// queue, the tick timer, the shader programs, the collision grid, the camera
+// and the input state. Its constructor runs the whole game.
+class Game {
+ public:
+  int32_t windowWidth = 0;
+  int32_t windowHeight = 0;
+  float wallHeight = 0;
+  float cellSize = 0;
+  std::vector<std::vector<uint8_t>> mazeGrid;  // mazeGrid[column][row]; 0 is solid
+  int32_t ticksPerSecond = 0;
+  int32_t frameCount = 0;
+  int32_t measuredFps = 0;
+  int32_t mouseX = 0;
+  int32_t mouseY = 0;
+  glm::vec3 cameraPosition{0.0f};
+  glm::vec3 cameraDirection{0.0f};
+  glm::vec3 cameraUp{0.0f};
+  glm::vec3 cameraRight{0.0f};
+  float cameraYaw = 0;
+  float cameraPitch = 0;
+  float fieldOfView = 0;
+  float zoom = 0;
+  float mouseSensitivity = 0;
+  GLuint textureProgram = 0;
+  GLuint standardProgram = 0;
+  GLuint guiProgram = 0;
+  GLuint particleProgram = 0;
+  bool firstPerson = false;
+  bool freeCamera = false;
+  double lastFpsTime = 0;
+  bool quit = false;
+  bool redraw = false;
+  std::array<bool, 26> letterKeys{};  // indexed by Allegro key code - 1
+  bool leftButtonDown = false;
+  bool ctrlDown = false;
+  bool shiftDown = false;
+  bool spaceDown = false;
+  bool freeCameraPlayerControl = false;
+  ALLEGRO_DISPLAY* display = nullptr;
+  ALLEGRO_EVENT_QUEUE* eventQueue = nullptr;
+  ALLEGRO_TIMER* timer = nullptr;
+  ALLEGRO_BITMAP* icon = nullptr;
+  glm::mat4 projection{1.0f};
+  glm::mat4 view{1.0f};
+
+  // Not part of the game's rules: true once start-up got a window and a
+  // working OpenGL context, and two counters that let tests see how many
+  // ticks ran and frames were drawn.
+  bool started = false;
+  uint64_t ticksRun = 0;
+  uint64_t framesDrawn = 0;
+
+  Game();                // runs the whole game; returns when it has ended
+  explicit Game(NoRun);  // members only; call the steps yourself
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Start-up.
+  int initialize();
+  int createDisplay();
+  int initializeGraphics();
+  void setDefaults();
+
+  // Event loop and input.
+  void runEventLoop();
+  void handleEvent(const ALLEGRO_EVENT& event);
+  void onKeyDown(int keycode);
+  void onKeyUp(int keycode);
+  void onMouseAxes(const ALLEGRO_MOUSE_EVENT& mouse);
+  void nextCameraMode();
+
+  // Simulation and frame.
+  void tick();
+  void drawFrame();
+};

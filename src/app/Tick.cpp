@@ -1,0 +1,6 @@
+#include "app/Game.h"
+
+void Game::tick() {
+  ++ticksRun;
+  redraw = true;
+}

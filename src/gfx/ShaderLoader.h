@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "gfx/GL.h"
+
+// Reads a shader file the way the game wants its source: every line is
+// preceded by one newline and the line end itself (LF or CR LF) is dropped,
+// so the text starts with a newline, has none at its end, and an empty file
+// gives an empty text.
+std::string assembleShaderSource(std::FILE* file);
+
+// The info-log rule of the loader: a log whose reported length is greater
+// than `moreThan` is fetched into a zero-filled buffer of length + 1 bytes
+// and printed on a line of its own. Shaders use 1, programs 0 (a program
+// whose driver reports a length of exactly 1 prints an empty line).
+template <typename FetchLog>
+void printInfoLog(int reportedLength, int moreThan, FetchLog fetch);
+
+// Sets up the OpenGL entry points through GLEW and tells whether every one
+// the game calls is present. Needs a current context.
+bool openglEntryPointsReady();
+
+// Compiles the vertex and fragment files and links them into a program.
+// Returns the program name, or 0 when the vertex file cannot be opened (then
+// one character is read from standard input, as the game always did) or when
+// the OpenGL entry points are missing. Compile and link failures still return
+// the program; the printed log is their only report.
+GLuint loadShaderProgram(const char* vertexPath, const char* fragmentPath);
+
+template <typename FetchLog>
+void printInfoLog(int reportedLength, int moreThan, FetchLog fetch) {
+  if (reportedLength <= moreThan) return;
+  std::string buffer(static_cast<size_t>(reportedLength) + 1, '\0');
+  fetch(reportedLength, buffer.data());
+  std::printf("%s\n", buffer.c_str());
+}

@@ -1,0 +1,156 @@
+// The event loop's dispatch, fed through the game's real Allegro event
+// queue: events are emitted from a source registered with that queue, then
+// the loop runs until the Escape release at the end of the batch.
+#include <gtest/gtest.h>
+
+#include "GlTestMain.h"
+
+namespace {
+
+struct EventLoopTest : testing::Test {
+  Game& game = testGame();
+  ALLEGRO_EVENT_SOURCE source{};
+
+  void SetUp() override {
+    game.setDefaults();
+    // The tick timer is slowed right down so only the emitted events tick.
+    al_set_timer_speed(game.timer, 1000.0);
+    al_flush_event_queue(game.eventQueue);
+    al_init_user_event_source(&source);
+    al_register_event_source(game.eventQueue, &source);
+  }
+  void TearDown() override {
+    al_unregister_event_source(game.eventQueue, &source);
+    al_destroy_user_event_source(&source);
+    al_stop_timer(game.timer);
+    game.setDefaults();  // leave the input state as start-up made it
+    game.zoom = 0;
+  }
+
+  void emit(ALLEGRO_EVENT event) { al_emit_user_event(&source, &event, nullptr); }
+  void key(ALLEGRO_EVENT_TYPE type, int keycode, bool repeat = false) {
+    ALLEGRO_EVENT e{};
+    e.type = type;
+    e.keyboard.keycode = keycode;
+    e.keyboard.repeat = repeat;
+    emit(e);
+  }
+  void button(ALLEGRO_EVENT_TYPE type, unsigned b) {
+    ALLEGRO_EVENT e{};
+    e.type = type;
+    e.mouse.button = b;
+    emit(e);
+  }
+  void axes(int dx, int dy, int dz) {
+    ALLEGRO_EVENT e{};
+    e.type = ALLEGRO_EVENT_MOUSE_AXES;
+    e.mouse.dx = dx;
+    e.mouse.dy = dy;
+    e.mouse.dz = dz;
+    emit(e);
+  }
+  void timerEvent() {
+    ALLEGRO_EVENT e{};
+    e.type = ALLEGRO_EVENT_TIMER;
+    emit(e);
+  }
+  // Ends the batch with an Escape release and runs the loop over it.
+  void run() {
+    key(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE);
+    game.runEventLoop();
+    EXPECT_TRUE(game.quit);
+  }
+};
+
+}  // namespace
+
+TEST_F(EventLoopTest, TenQueuedTicksRunBeforeOneFrame) {
+  uint64_t ticks = game.ticksRun, frames = game.framesDrawn;
+  for (int i = 0; i < 10; ++i) timerEvent();
+  run();
+  EXPECT_EQ(game.ticksRun - ticks, 10u);
+  EXPECT_EQ(game.framesDrawn - frames, 1u);  // drawn once the queue ran dry
+  EXPECT_TRUE(glErrors().empty());
+}
+
+TEST_F(EventLoopTest, EscapeActsOnReleaseAndAFrameMayStillBeDrawn) {
+  uint64_t frames = game.framesDrawn;
+  game.redraw = false;
+  key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_ESCAPE);
+  timerEvent();
+  run();
+  EXPECT_EQ(game.framesDrawn - frames, 1u);
+}
+
+TEST_F(EventLoopTest, CameraModeCycleAndKeyRepeatIgnored) {
+  key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_Z);
+  ALLEGRO_EVENT repeat{};
+  repeat.type = ALLEGRO_EVENT_KEY_CHAR;  // what a held key repeats as
+  repeat.keyboard.keycode = ALLEGRO_KEY_Z;
+  repeat.keyboard.repeat = true;
+  emit(repeat);
+  emit(repeat);
+  key(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_Z);
+  run();
+  EXPECT_TRUE(game.firstPerson);
+  EXPECT_FALSE(game.freeCamera);
+
+  game.quit = false;
+  key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_Z);
+  key(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_Z);
+  run();
+  EXPECT_FALSE(game.firstPerson);
+  EXPECT_TRUE(game.freeCamera);
+  EXPECT_FALSE(game.freeCameraPlayerControl);
+
+  game.quit = false;
+  key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_Z);
+  run();
+  EXPECT_FALSE(game.firstPerson);
+  EXPECT_FALSE(game.freeCamera);
+}
+
+TEST_F(EventLoopTest, TwoCtrlKeysAndRightShift) {
+  key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_LCTRL);
+  key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_RCTRL);
+  key(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_LCTRL);
+  key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_RSHIFT);
+  run();
+  EXPECT_FALSE(game.ctrlDown);
+  EXPECT_FALSE(game.shiftDown);
+}
+
+TEST_F(EventLoopTest, MiddleButtonCountsAsLeftAndRightButtonDoesNothing) {
+  button(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, 3);
+  run();
+  EXPECT_TRUE(game.leftButtonDown);
+
+  game.quit = false;
+  button(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, 1);
+  button(ALLEGRO_EVENT_MOUSE_BUTTON_UP, 3);  // left and middle held, middle released
+  run();
+  EXPECT_FALSE(game.leftButtonDown);
+
+  game.quit = false;
+  button(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, 2);
+  run();
+  EXPECT_FALSE(game.leftButtonDown);
+}
+
+TEST_F(EventLoopTest, LargeMotionIsClampedAndWheelZooms) {
+  axes(500, 0, 1);
+  axes(0, 0, 1);
+  axes(0, 0, 1);
+  run();
+  EXPECT_EQ(game.mouseX, 800);
+  EXPECT_EQ(game.mouseY, 300);
+  EXPECT_FLOAT_EQ(game.zoom, 3.0f);
+}
+
+TEST_F(EventLoopTest, ClosingTheWindowEndsTheLoop) {
+  ALLEGRO_EVENT e{};
+  e.type = ALLEGRO_EVENT_DISPLAY_CLOSE;
+  emit(e);
+  game.runEventLoop();
+  EXPECT_TRUE(game.quit);
+}

@@ -1,0 +1,45 @@
+#include "GlTestMain.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+Game* game = nullptr;
+std::string startup;
+}  // namespace
+
+Game& testGame() { return *game; }
+const std::string& startupOutput() { return startup; }
+
+std::vector<GLenum> glErrors() {
+  std::vector<GLenum> errors;
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) errors.push_back(e);
+  return errors;
+}
+
+std::string beginCapture() {
+  std::fflush(stdout);
+  testing::internal::CaptureStdout();
+  return {};
+}
+
+std::string endCapture() {
+  std::fflush(stdout);
+  return testing::internal::GetCapturedStdout();
+}
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  game = new Game(NoRun{});
+  int status = 0;
+  startup = captureStdout([&] { status = game->initialize(); });
+  if (status != 0) {
+    std::fprintf(stderr, "could not initialise the game:\n%s\n", startup.c_str());
+    return 1;
+  }
+  game->setDefaults();
+  int result = RUN_ALL_TESTS();
+  delete game;
+  return result;
+}

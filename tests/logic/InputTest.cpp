@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+
+namespace {
+// A game with start-up's input defaults, no window.
+struct InputTest : testing::Test {
+  Game game{NoRun{}};
+  void SetUp() override {
+    game.windowWidth = 800;
+    game.windowHeight = 600;
+    game.ticksPerSecond = 60;
+    game.setDefaults();
+  }
+  void axes(int dx, int dy, int dz) {
+    ALLEGRO_MOUSE_EVENT m{};
+    m.dx = dx;
+    m.dy = dy;
+    m.dz = dz;
+    game.onMouseAxes(m);
+  }
+};
+}  // namespace
+
+TEST_F(InputTest, MovementKeysAreLevelsOnTheirLetterSlots) {
+  struct Case {
+    int key;
+    int slot;
+  } cases[] = {{ALLEGRO_KEY_A, 0}, {ALLEGRO_KEY_D, 3}, {ALLEGRO_KEY_S, 18}, {ALLEGRO_KEY_W, 22}};
+  for (const Case& c : cases) {
+    game.onKeyDown(c.key);
+    game.onKeyDown(c.key);  // a second press is still one level
+    for (int i = 0; i < 26; ++i) EXPECT_EQ(game.letterKeys[i], i == c.slot) << c.key << " " << i;
+    game.onKeyUp(c.key);
+    for (int i = 0; i < 26; ++i) EXPECT_FALSE(game.letterKeys[i]);
+  }
+  game.onKeyDown(ALLEGRO_KEY_B);  // other letters are not tracked
+  EXPECT_FALSE(game.letterKeys[1]);
+}
+
+TEST_F(InputTest, ZStepsThroughTheThreeCameraModes) {
+  game.freeCameraPlayerControl = true;
+  struct Mode {
+    bool firstPerson, freeCamera;
+  } expected[] = {{true, false}, {false, true}, {false, false}, {true, false}};
+  for (const Mode& m : expected) {
+    game.onKeyDown(ALLEGRO_KEY_Z);
+    game.onKeyUp(ALLEGRO_KEY_Z);
+    EXPECT_EQ(game.firstPerson, m.firstPerson);
+    EXPECT_EQ(game.freeCamera, m.freeCamera);
+    if (m.freeCamera) EXPECT_FALSE(game.freeCameraPlayerControl);  // free camera starts flying
+  }
+}
+
+TEST_F(InputTest, ModifierKeys) {
+  game.onKeyDown(ALLEGRO_KEY_LCTRL);
+  game.onKeyDown(ALLEGRO_KEY_RCTRL);
+  game.onKeyUp(ALLEGRO_KEY_RCTRL);  // releasing either clears the one flag
+  EXPECT_FALSE(game.ctrlDown);
+
+  game.onKeyDown(ALLEGRO_KEY_RSHIFT);
+  EXPECT_FALSE(game.shiftDown);
+  game.onKeyDown(ALLEGRO_KEY_LSHIFT);
+  EXPECT_TRUE(game.shiftDown);
+  game.onKeyUp(ALLEGRO_KEY_RSHIFT);
+  EXPECT_TRUE(game.shiftDown);
+  game.onKeyUp(ALLEGRO_KEY_LSHIFT);
+  EXPECT_FALSE(game.shiftDown);
+
+  game.onKeyDown(ALLEGRO_KEY_SPACE);
+  EXPECT_TRUE(game.spaceDown);
+  game.onKeyUp(ALLEGRO_KEY_SPACE);
+  EXPECT_FALSE(game.spaceDown);
+
+  game.onKeyDown(ALLEGRO_KEY_ALT);  // toggles on press, release does nothing
+  game.onKeyUp(ALLEGRO_KEY_ALT);
+  EXPECT_TRUE(game.freeCameraPlayerControl);
+  game.onKeyDown(ALLEGRO_KEY_ALT);
+  EXPECT_FALSE(game.freeCameraPlayerControl);
+}
+
+TEST_F(InputTest, EscapeQuitsOnReleaseOnly) {
+  game.onKeyDown(ALLEGRO_KEY_ESCAPE);
+  EXPECT_FALSE(game.quit);
+  game.onKeyUp(ALLEGRO_KEY_ESCAPE);
+  EXPECT_TRUE(game.quit);
+}
+
+TEST_F(InputTest, MouseMotionAccumulatesAndIsClampedToTheWindow) {
+  struct Case {
+    int dx, dy, dz;
+    int x, y;
+    float zoom;
+  } cases[] = {
+      {500, 0, 0, 800, 300, 0},     // clamped at the right edge, not 900
+      {-10, -400, 1, 790, 0, 1},    // clamped at the top
+      {-1000, 700, 2, 0, 600, 3},   // three wheel steps in all
+      {5, -5, -1, 5, 595, 2},
+  };
+  for (const Case& c : cases) {
+    axes(c.dx, c.dy, c.dz);
+    EXPECT_EQ(game.mouseX, c.x);
+    EXPECT_EQ(game.mouseY, c.y);
+    EXPECT_FLOAT_EQ(game.zoom, c.zoom);
+  }
+}
