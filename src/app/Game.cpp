@@ -29,6 +29,7 @@ Game::Game() {
   if (initialize() != 0) return;
   started = true;
   setDefaults();
+  loadScene();
   runEventLoop();
 }
 
@@ -118,6 +119,11 @@ int Game::initializeGraphics() {
 
 void Game::setDefaults() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
+  setInputDefaults();
+  player.model.importFile("assets/models/rectangle.obj", standardProgram);
+}
+
+void Game::setInputDefaults() {
   frameCount = ticksPerSecond;
   mouseX = windowWidth / 2;
   mouseY = windowHeight / 2;
@@ -138,6 +144,14 @@ void Game::setDefaults() {
 
 Game::~Game() {
   // The OpenGL users go first, while the display and its context still exist.
+  player.model.release();
+  for (Scene*& scene : sceneStack) {
+    delete scene;
+    scene = nullptr;
+  }
+  sceneStack.clear();
+  // The shader programs are shared by everything that draws; they are
+  // deleted here, once, after all their users.
   for (GLuint* program : {&standardProgram, &textureProgram, &guiProgram, &particleProgram}) {
     if (*program != 0) glDeleteProgram(*program);
     *program = 0;

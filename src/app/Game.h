@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 
 #include "gfx/GL.h"
+#include "world/Entity.h"
+#include "world/Scene.h"
 
 // Builds a Game without running it, so tests can step it by hand.
 struct NoRun {};
@@ -53,8 +55,10 @@ class Game {
   ALLEGRO_EVENT_QUEUE* eventQueue = nullptr;
   ALLEGRO_TIMER* timer = nullptr;
   ALLEGRO_BITMAP* icon = nullptr;
+  SceneStack sceneStack;
   glm::mat4 projection{1.0f};
   glm::mat4 view{1.0f};
+  Player player;
 
   // Not part of the game's rules: true once start-up got a window and a
   // working OpenGL context, and two counters that let tests see how many
@@ -74,6 +78,9 @@ class Game {
   int createDisplay();
   int initializeGraphics();
   void setDefaults();
+  // The frame counter, mouse, maze sizes and input flags of setDefaults.
+  void setInputDefaults();
+  void loadScene();
 
   // Event loop and input.
   void runEventLoop();

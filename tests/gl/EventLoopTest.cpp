@@ -12,7 +12,7 @@ struct EventLoopTest : testing::Test {
   ALLEGRO_EVENT_SOURCE source{};
 
   void SetUp() override {
-    game.setDefaults();
+    game.setInputDefaults();
     // The tick timer is slowed right down so only the emitted events tick.
     al_set_timer_speed(game.timer, 1000.0);
     al_flush_event_queue(game.eventQueue);
@@ -23,7 +23,7 @@ struct EventLoopTest : testing::Test {
     al_unregister_event_source(game.eventQueue, &source);
     al_destroy_user_event_source(&source);
     al_stop_timer(game.timer);
-    game.setDefaults();  // leave the input state as start-up made it
+    game.setInputDefaults();  // leave the input state as start-up made it
     game.zoom = 0;
   }
 

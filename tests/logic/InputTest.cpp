@@ -10,7 +10,7 @@ struct InputTest : testing::Test {
     game.windowWidth = 800;
     game.windowHeight = 600;
     game.ticksPerSecond = 60;
-    game.setDefaults();
+    game.setInputDefaults();
   }
   void axes(int dx, int dy, int dz) {
     ALLEGRO_MOUSE_EVENT m{};

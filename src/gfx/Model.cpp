@@ -1,0 +1,211 @@
+#include "gfx/Model.h"
+
+#include <assimp/material.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <assimp/Importer.hpp>
+#include <cstdio>
+#include <string>
+
+#include "gfx/ModelImport.h"
+
+Model::~Model() { release(); }
+
+bool Model::importFile(const char* path, GLuint shaderProgram) {
+  Assimp::Importer importer;
+  std::printf("Loading model: %s\n", path);
+  const unsigned flags = aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices |
+                         aiProcess_Triangulate | aiProcess_SortByPType;  // 0x800B
+  const aiScene* scene = importer.ReadFile(path, flags);
+  if (scene == nullptr) {
+    std::printf("Couldn't load model. Error Importing Asset: %s\n", path);
+    return false;
+  }
+
+  // Triangles only, read with every index checked against its mesh.
+  for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+    const aiMesh* mesh = scene->mMeshes[m];
+    int first = static_cast<int>(vertices.size());
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+      const aiFace& face = mesh->mFaces[f];
+      if (!isDrawableTriangle(face.mNumIndices, face.mIndices, mesh->mNumVertices)) continue;
+      for (int k = 0; k < 3; ++k) {
+        unsigned i = face.mIndices[k];
+        const aiVector3D& p = mesh->mVertices[i];
+        vertices.emplace_back(p.x, p.y, p.z);
+        if (mesh->mTextureCoords[0] != nullptr)
+          uvs.emplace_back(mesh->mTextureCoords[0][i].x, mesh->mTextureCoords[0][i].y);
+        else
+          uvs.emplace_back(0.0f, 0.0f);
+        if (mesh->mNormals != nullptr)
+          normals.emplace_back(mesh->mNormals[i].x, mesh->mNormals[i].y, mesh->mNormals[i].z);
+        else
+          normals.emplace_back(0.0f, 0.0f, 0.0f);
+      }
+    }
+    int count = static_cast<int>(vertices.size()) - first;
+    if (count == 0) continue;  // points or lines only: nothing to draw
+    meshTexture.push_back(static_cast<int>(mesh->mMaterialIndex));
+    meshFirst.push_back(first);
+    meshCount.push_back(count);
+  }
+
+  // One texture per distinct file name; a file that failed keeps its name,
+  // so it is tried only once.
+  materialCount = static_cast<int>(scene->mNumMaterials);
+  std::vector<int> materialTexture(scene->mNumMaterials, -1);
+  for (unsigned m = 0; m < scene->mNumMaterials; ++m) {
+    aiString texturePath;
+    if (aiGetMaterialTexture(scene->mMaterials[m], aiTextureType_DIFFUSE, 0, &texturePath) !=
+        AI_SUCCESS)
+      continue;
+    std::string fileName = materialTextureFileName(path, texturePath.C_Str());
+    int found = -1;
+    for (size_t j = 0; j < textures.size(); ++j)
+      if (textures[j]->getFileName() == fileName) {
+        found = static_cast<int>(j);
+        break;
+      }
+    if (found < 0) {
+      Texture* texture = new Texture();
+      texture->load(fileName.c_str(), false);
+      found = static_cast<int>(textures.size());
+      textures.push_back(texture);
+    }
+    materialTexture[m] = found;
+  }
+  for (int& t : meshTexture)
+    t = (t >= 0 && t < static_cast<int>(materialTexture.size())) ? materialTexture[t] : -1;
+
+  setUp(shaderProgram);
+  ready = true;
+  return true;
+}
+
+bool Model::addMesh(const std::vector<glm::vec3>& positions,
+                    const std::vector<glm::vec2>& meshUvs,
+                    const std::vector<glm::vec3>& meshNormals, const char* texturePath,
+                    GLuint shaderProgram, bool clampTexture) {
+  int first = static_cast<int>(vertices.size());
+  vertices.insert(vertices.end(), positions.begin(), positions.end());
+  uvs.insert(uvs.end(), meshUvs.begin(), meshUvs.end());
+  normals.insert(normals.end(), meshNormals.begin(), meshNormals.end());
+  addTexturedMesh(first, texturePath, clampTexture);
+  setUp(shaderProgram);
+  ready = true;
+  return true;
+}
+
+bool Model::addMesh(std::vector<glm::vec3>&& positions, std::vector<glm::vec2>&& meshUvs,
+                    std::vector<glm::vec3>&& meshNormals, const char* texturePath,
+                    GLuint shaderProgram, bool clampTexture) {
+  if (!vertices.empty())
+    return addMesh(positions, meshUvs, meshNormals, texturePath, shaderProgram, clampTexture);
+  vertices = std::move(positions);
+  uvs = std::move(meshUvs);
+  normals = std::move(meshNormals);
+  addTexturedMesh(0, texturePath, clampTexture);
+  setUp(shaderProgram);
+  ready = true;
+  return true;
+}
+
+void Model::addTexturedMesh(int first, const char* texturePath, bool clampTexture) {
+  meshFirst.push_back(first);
+  Texture* texture = new Texture();
+  texture->load(texturePath, clampTexture);
+  meshTexture.push_back(static_cast<int>(textures.size()));
+  textures.push_back(texture);
+  meshCount.push_back(static_cast<int>(vertices.size()) - first);
+}
+
+namespace {
+template <typename T>
+void upload(GLuint& buffer, const std::vector<T>& data) {
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(),
+               GL_STATIC_DRAW);
+}
+void deleteBuffer(GLuint& buffer) {
+  if (buffer != 0) glDeleteBuffers(1, &buffer);
+  buffer = 0;
+}
+}  // namespace
+
+void Model::setUp(GLuint shaderProgram) {
+  deleteBuffer(vertexBuffer);
+  deleteBuffer(uvBuffer);
+  deleteBuffer(normalBuffer);
+  if (vertexArray != 0) glDeleteVertexArrays(1, &vertexArray);
+
+  glGenVertexArrays(1, &vertexArray);
+  glBindVertexArray(vertexArray);
+  upload(vertexBuffer, vertices);
+  upload(uvBuffer, uvs);
+  upload(normalBuffer, normals);
+
+  program = shaderProgram;
+  mvpLocation = glGetUniformLocation(program, "varMVP");
+  viewLocation = glGetUniformLocation(program, "varV");
+  modelLocation = glGetUniformLocation(program, "varM");
+  GLint sampler = glGetUniformLocation(program, "varTextureSampler");
+  for (Texture* t : textures) t->samplerLocation = sampler;
+  lightLocation = glGetUniformLocation(program, "varLightPosition");
+}
+
+void Model::draw() {
+  if (!ready) return;
+  static const glm::mat4 identity(1.0f);
+  glUseProgram(program);
+  glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, &mvp[0][0]);
+  glUniformMatrix4fv(modelLocation, 1, GL_FALSE, &identity[0][0]);
+  glUniformMatrix4fv(viewLocation, 1, GL_FALSE, &identity[0][0]);
+  glUniform3f(lightLocation, 5.0f, 5.0f, 5.0f);
+
+  // The attributes go on whichever vertex array is bound; set-up code binds
+  // them, draws never do.
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, uvBuffer);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, normalBuffer);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+  for (size_t i = 0; i < meshFirst.size(); ++i) {
+    if (meshTexture[i] != -1) {
+      const Texture* texture = textures[meshTexture[i]];
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, texture->glTexture);
+      glUniform1i(texture->samplerLocation, 0);
+    }
+    glDrawArrays(GL_TRIANGLES, meshFirst[i], meshCount[i]);
+  }
+  glUseProgram(0);
+}
+
+void Model::release() {
+  for (Texture* t : textures) {
+    if (t == nullptr) continue;
+    t->release();
+    delete t;
+  }
+  textures.clear();
+  deleteBuffer(vertexBuffer);
+  deleteBuffer(uvBuffer);
+  deleteBuffer(normalBuffer);
+  if (vertexArray != 0) glDeleteVertexArrays(1, &vertexArray);
+  vertexArray = 0;
+  program = 0;  // borrowed from the Game, which deletes it
+  ready = false;
+  meshTexture.clear();
+  meshCount.clear();
+  meshFirst.clear();
+  std::vector<glm::vec3>().swap(normals);
+  std::vector<glm::vec2>().swap(uvs);
+  std::vector<glm::vec3>().swap(vertices);
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "gfx/GL.h"
+#include "gfx/Texture.h"
+
+// A textured triangle mesh on the GPU, with its textures, its shader
+// program's uniform locations and the matrix it is drawn with. A Model is
+// one or more meshes: runs of consecutive triangles sharing one texture.
+// The vertex data stays in memory after upload.
+//
+// The shader program is shared by every user of it and belongs to the Game,
+// which deletes it once at shutdown; a Model only borrows it.
+class Model {
+ public:
+  bool ready = false;
+  GLuint vertexArray = 0;
+  GLuint vertexBuffer = 0;
+  GLuint uvBuffer = 0;
+  GLuint normalBuffer = 0;
+  std::vector<glm::vec3> vertices;  // three per triangle, meshes one after another
+  std::vector<glm::vec2> uvs;
+  std::vector<glm::vec3> normals;
+  glm::mat4 mvp{1.0f};  // written by the caller before each draw
+  GLint mvpLocation = -1;
+  GLint viewLocation = -1;
+  GLint modelLocation = -1;
+  GLuint program = 0;
+  GLint lightLocation = -1;
+  std::vector<Texture*> textures;  // owned
+  std::vector<int> meshFirst;
+  std::vector<int> meshCount;
+  std::vector<int> meshTexture;  // index into textures, or -1: draw without binding one
+  int materialCount = 0;
+
+  Model() = default;
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+  ~Model();
+
+  // Imports a model file with Assimp: its triangles, and one texture per
+  // distinct diffuse texture file of its materials, looked for in the
+  // model's own directory. Faces that are not triangles are left out, and a
+  // mesh without normals or texture coordinates gets zeros for them.
+  bool importFile(const char* path, GLuint shaderProgram);
+  // Appends one mesh of ready triangles with its own texture.
+  bool addMesh(const std::vector<glm::vec3>& positions, const std::vector<glm::vec2>& meshUvs,
+               const std::vector<glm::vec3>& meshNormals, const char* texturePath,
+               GLuint shaderProgram, bool clampTexture);
+  // The same, taking the arrays over when the Model is still empty, so a
+  // large mesh is not held twice.
+  bool addMesh(std::vector<glm::vec3>&& positions, std::vector<glm::vec2>&& meshUvs,
+               std::vector<glm::vec3>&& meshNormals, const char* texturePath,
+               GLuint shaderProgram, bool clampTexture);
+  void setUp(GLuint shaderProgram);
+  void draw();
+  // Frees the textures, the buffers and the arrays. Safe to run twice.
+  void release();
+
+ private:
+  void addTexturedMesh(int first, const char* texturePath, bool clampTexture);
+};

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+// The maze builder's arithmetic, free of OpenGL: pixels in, the wall and
+// floor meshes, the collision grid and the start point out.
+//
+// Every pixel is one cell. Only exact colours mean anything: black is wall,
+// white grass floor, red the start floor, blue a blue floor; any other
+// colour is an empty cell, with no floor and solid for walking, but open for
+// the walls beside it.
+
+// One pixel of the work array, with the sides of a wall already dealt with.
+struct MazeCell {
+  uint8_t red = 0, green = 0, blue = 0, alpha = 255;
+  bool faceDone[4] = {false, false, false, false};  // above, below, left, right
+};
+
+enum class CellKind : uint8_t { Empty, Wall, Grass, Start, Blue };
+
+inline CellKind classifyCell(const MazeCell& c) {
+  if (c.alpha != 255) return CellKind::Empty;
+  if (c.red == 0 && c.green == 0 && c.blue == 0) return CellKind::Wall;
+  if (c.red == 255 && c.green == 255 && c.blue == 255) return CellKind::Grass;
+  if (c.red == 255 && c.green == 0 && c.blue == 0) return CellKind::Start;
+  if (c.red == 0 && c.green == 0 && c.blue == 255) return CellKind::Blue;
+  return CellKind::Empty;
+}
+
+// Triangle lists: three parallel arrays, one entry per vertex.
+struct MeshArrays {
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec2> uvs;
+  std::vector<glm::vec3> normals;
+  void reserve(size_t vertexCount);
+};
+
+struct MazeMeshes {
+  MeshArrays wall, grass, red, blue;
+  bool hasWall = false;  // at least one wall quad was made
+  bool hasRed = false;   // a start pixel was found
+  bool hasBlue = false;  // a blue pixel was found
+};
+
+// The largest maze image the game builds, in cells. A checkerboard of this
+// size (the worst case: every wall cell with four faces) needs about 2 GB of
+// vertex arrays and the same again for the GPU's copy.
+constexpr int64_t kMaxMazeCells = 2048LL * 2048LL;
+bool mazeSizeAllowed(int width, int height);
+
+// Scans `cells` (height rows of width cells) row by row: floor quads per
+// floor cell, wall quads merged along maximal runs, the grid resized to
+// width columns of height entries (1 for floor, 0 otherwise), and the start
+// point set to the centre of the last red cell, if any.
+void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHeight,
+              float cellSize, glm::vec3& startPoint, std::vector<std::vector<uint8_t>>& mazeGrid,
+              MazeMeshes& out);

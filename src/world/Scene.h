@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "gfx/GL.h"
+#include "gfx/Model.h"
+
+// A model placed in the world.
+struct SceneInstance {
+  int32_t modelIndex = 0;
+  glm::mat4 modelMatrix{1.0f};
+};
+
+// One maze level: the models the maze builder made and the instances that
+// place them. The scene owns both.
+class Scene {
+ public:
+  std::vector<SceneInstance*> instances;
+  std::vector<Model*> models;
+
+  Scene() = default;
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  // Builds the maze image into wall and floor models, fills mazeGrid and
+  // sets startPoint to the start cell if there is one. Takes the image over
+  // and destroys it.
+  bool buildFromImage(float wallHeight, float cellSize, glm::vec3& startPoint, GLuint program,
+                      std::vector<std::vector<uint8_t>>& mazeGrid, ALLEGRO_BITMAP* image);
+
+  // Draws every instance with mvp = projection x view x its model matrix.
+  void draw(const glm::mat4& projection, const glm::mat4& view);
+
+  // Appends a model with one instance of it at the identity.
+  void addModel(Model* model);
+};
+
+// The scenes of the game; only slot 1 is ever drawn.
+using SceneStack = std::deque<Scene*>;
+
+// Reads a locked image's pixels into the builder's work array.
+struct MazeCell;
+void readMazePixels(ALLEGRO_BITMAP* image, std::vector<MazeCell>& cells, int width, int height);

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "world/MazeScan.h"
+
+namespace {
+
+// Builds a maze from rows of letters: # wall, . grass, R start, B blue,
+// g green (an empty cell), n a near-white (255, 255, 254) cell.
+struct Built {
+  MazeMeshes meshes;
+  std::vector<std::vector<uint8_t>> grid;
+  glm::vec3 start{-1.0f, -1.0f, -1.0f};
+};
+
+Built build(const std::vector<std::string>& rows, float wallHeight = 8.0f, float cellSize = 6.0f) {
+  int height = static_cast<int>(rows.size());
+  int width = height ? static_cast<int>(rows[0].size()) : 0;
+  std::vector<MazeCell> cells(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      MazeCell& c = cells[static_cast<size_t>(y) * width + x];
+      switch (rows[y][x]) {
+        case '#': c.red = 0, c.green = 0, c.blue = 0; break;
+        case '.': c.red = 255, c.green = 255, c.blue = 255; break;
+        case 'R': c.red = 255, c.green = 0, c.blue = 0; break;
+        case 'B': c.red = 0, c.green = 0, c.blue = 255; break;
+        case 'g': c.red = 0, c.green = 255, c.blue = 0; break;
+        case 'n': c.red = 255, c.green = 255, c.blue = 254; break;
+      }
+    }
+  Built b;
+  scanMaze(cells, width, height, wallHeight, cellSize, b.start, b.grid, b.meshes);
+  return b;
+}
+
+struct Vertex {
+  glm::vec3 p;
+  glm::vec2 t;
+  glm::vec3 n;
+};
+
+void expectVertices(const MeshArrays& m, size_t first, const std::vector<Vertex>& expected) {
+  ASSERT_GE(m.positions.size(), first + expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(m.positions[first + i], expected[i].p) << "vertex " << first + i;
+    EXPECT_EQ(m.uvs[first + i], expected[i].t) << "vertex " << first + i;
+    EXPECT_EQ(m.normals[first + i], expected[i].n) << "vertex " << first + i;
+  }
+}
+
+size_t quads(const MeshArrays& m) { return m.positions.size() / 6; }
+
+}  // namespace
+
+TEST(MazeScan, FourByThreeExampleVertexByVertex) {
+  Built b = build({"####", "#..#", "####"});
+  ASSERT_EQ(b.grid.size(), 4u);
+  for (int x = 0; x < 4; ++x) {
+    ASSERT_EQ(b.grid[x].size(), 3u);
+    for (int y = 0; y < 3; ++y) EXPECT_EQ(b.grid[x][y], (y == 1 && (x == 1 || x == 2)) ? 1 : 0);
+  }
+  EXPECT_EQ(b.start, glm::vec3(-1.0f));  // no red pixel: left as it was
+
+  const MeshArrays& w = b.meshes.wall;
+  ASSERT_EQ(w.positions.size(), 24u);
+  ASSERT_EQ(w.uvs.size(), 24u);
+  ASSERT_EQ(w.normals.size(), 24u);
+  glm::vec3 south(0, 0, 1), east(1, 0, 0), west(-1, 0, 0), north(0, 0, -1);
+  expectVertices(w, 0, {{{3, 8, 3}, {0, 1}, south}, {{3, 0, 3}, {0, 0}, south},
+                        {{15, 0, 3}, {2, 0}, south}, {{3, 8, 3}, {0, 1}, south},
+                        {{15, 0, 3}, {2, 0}, south}, {{15, 8, 3}, {2, 1}, south}});
+  expectVertices(w, 6, {{{3, 0, 3}, {0, 0}, east}, {{3, 8, 3}, {0, 1}, east},
+                        {{3, 0, 9}, {1, 0}, east}, {{3, 0, 9}, {1, 0}, east},
+                        {{3, 8, 3}, {0, 1}, east}, {{3, 8, 9}, {1, 1}, east}});
+  expectVertices(w, 12, {{{15, 8, 3}, {0, 1}, west}, {{15, 0, 3}, {0, 0}, west},
+                         {{15, 0, 9}, {1, 0}, west}, {{15, 8, 3}, {0, 1}, west},
+                         {{15, 0, 9}, {1, 0}, west}, {{15, 8, 9}, {1, 1}, west}});
+  expectVertices(w, 18, {{{3, 0, 9}, {0, 0}, north}, {{3, 8, 9}, {0, 1}, north},
+                         {{15, 0, 9}, {2, 0}, north}, {{15, 0, 9}, {2, 0}, north},
+                         {{3, 8, 9}, {0, 1}, north}, {{15, 8, 9}, {2, 1}, north}});
+
+  glm::vec3 up(0, 1, 0);
+  const MeshArrays& g = b.meshes.grass;
+  ASSERT_EQ(g.positions.size(), 12u);
+  expectVertices(g, 0, {{{3, 0, 3}, {0, 1}, up}, {{3, 0, 9}, {0, 0}, up},
+                        {{9, 0, 9}, {1, 0}, up}, {{3, 0, 3}, {0, 1}, up},
+                        {{9, 0, 9}, {1, 0}, up}, {{9, 0, 3}, {1, 1}, up}});
+  expectVertices(g, 6, {{{9, 0, 3}, {0, 1}, up}, {{9, 0, 9}, {0, 0}, up},
+                        {{15, 0, 9}, {1, 0}, up}, {{9, 0, 3}, {0, 1}, up},
+                        {{15, 0, 9}, {1, 0}, up}, {{15, 0, 3}, {1, 1}, up}});
+  EXPECT_TRUE(b.meshes.hasWall);
+  EXPECT_FALSE(b.meshes.hasRed);
+  EXPECT_FALSE(b.meshes.hasBlue);
+}
+
+// The quad count per mesh and the faces' normals, for the cases that shape runs.
+TEST(MazeScan, RunsAndFacesTable) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    size_t wallQuads, grassQuads;
+    std::vector<float> runLengths;  // the u at the far end of each wall quad, in order
+  } cases[] = {
+      {"hole", {"###", "#.#", "###"}, 4, 1, {1, 1, 1, 1}},
+      {"pillar", {"...", ".#.", "..."}, 4, 8, {1, 1, 1, 1}},
+      {"run of three", {"###", "..."}, 1, 3, {3}},
+      {"run broken by a wall on its open side", {"####", "..#."}, 4, 3, {2, 1, 1, 1}},
+      {"run broken by a floor cell", {"##.##", "....."}, 4, 6, {2, 1, 2, 1}},
+      {"border walls face inward only", {"#.#"}, 2, 1, {1, 1}},
+      {"no walls", {"..", ".."}, 0, 4, {}},
+      {"only walls", {"##", "##"}, 0, 0, {}},
+      {"empty-colour neighbour gets a face", {"#g"}, 1, 0, {1}},
+      {"near white is empty", {"#n"}, 1, 0, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Built b = build(c.rows);
+    EXPECT_EQ(quads(b.meshes.wall), c.wallQuads);
+    EXPECT_EQ(quads(b.meshes.grass), c.grassQuads);
+    EXPECT_EQ(b.meshes.hasWall, c.wallQuads > 0);
+    std::vector<float> lengths;
+    for (size_t q = 0; q < quads(b.meshes.wall); ++q) {
+      float u = 0;
+      for (int v = 0; v < 6; ++v) u = std::max(u, b.meshes.wall.uvs[q * 6 + v].x);
+      lengths.push_back(u);
+    }
+    EXPECT_EQ(lengths, c.runLengths);
+    // Arrays are allocated once, at their final size.
+    EXPECT_EQ(b.meshes.wall.positions.capacity(), b.meshes.wall.positions.size());
+    EXPECT_EQ(b.meshes.grass.positions.capacity(), b.meshes.grass.positions.size());
+  }
+}
+
+TEST(MazeScan, PillarFacesPointAwayInSideOrder) {
+  Built b = build({"...", ".#.", "..."});
+  const std::vector<glm::vec3> normals = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}};
+  ASSERT_EQ(quads(b.meshes.wall), 4u);
+  for (size_t q = 0; q < 4; ++q)
+    for (int v = 0; v < 6; ++v) EXPECT_EQ(b.meshes.wall.normals[q * 6 + v], normals[q]);
+  // every triangle winds counter-clockwise seen from where its normal points
+  for (size_t t = 0; t < b.meshes.wall.positions.size(); t += 3) {
+    const auto& p = b.meshes.wall.positions;
+    glm::vec3 n = glm::cross(p[t + 1] - p[t], p[t + 2] - p[t]);
+    EXPECT_GT(glm::dot(n, b.meshes.wall.normals[t]), 0.0f) << "triangle " << t / 3;
+  }
+  for (size_t t = 0; t < b.meshes.grass.positions.size(); t += 3) {
+    const auto& p = b.meshes.grass.positions;
+    EXPECT_GT(glm::cross(p[t + 1] - p[t], p[t + 2] - p[t]).y, 0.0f);
+  }
+}
+
+TEST(MazeScan, FloorKindsStartPointAndGrid) {
+  // two red pixels: the later one in row order wins; blue is floor too
+  Built b = build({"R.B.", "g#.R", "...."});
+  EXPECT_EQ(b.start, glm::vec3(18, 0, 6));
+  EXPECT_TRUE(b.meshes.hasRed);
+  EXPECT_TRUE(b.meshes.hasBlue);
+  EXPECT_EQ(quads(b.meshes.red), 2u);
+  EXPECT_EQ(quads(b.meshes.blue), 1u);
+  EXPECT_EQ(quads(b.meshes.grass), 7u);
+  ASSERT_EQ(b.grid.size(), 4u);  // non-square: 4 columns of 3
+  ASSERT_EQ(b.grid[0].size(), 3u);
+  EXPECT_EQ(b.grid[0][0], 1);  // red
+  EXPECT_EQ(b.grid[2][0], 1);  // blue
+  EXPECT_EQ(b.grid[0][1], 0);  // green is empty: solid
+  EXPECT_EQ(b.grid[1][1], 0);  // wall
+  EXPECT_EQ(b.grid[3][1], 1);
+}
+
+TEST(MazeScan, EmptyImageGivesAnEmptyGrid) {
+  Built b = build({});
+  EXPECT_TRUE(b.grid.empty());
+  EXPECT_FALSE(b.meshes.hasWall);
+  EXPECT_TRUE(b.meshes.grass.positions.empty());
+  EXPECT_EQ(b.start, glm::vec3(-1.0f));
+}
+
+TEST(MazeScan, SizeLimit) {
+  EXPECT_TRUE(mazeSizeAllowed(2048, 2048));
+  EXPECT_TRUE(mazeSizeAllowed(1, 10000));
+  EXPECT_TRUE(mazeSizeAllowed(4096, 1024));
+  EXPECT_FALSE(mazeSizeAllowed(2049, 2048));
+  EXPECT_FALSE(mazeSizeAllowed(100000, 100000));  // would overflow 32 bits
+  EXPECT_FALSE(mazeSizeAllowed(-1, 5));
+}
