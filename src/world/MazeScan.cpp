@@ -1,92 +1,134 @@
 #include "world/MazeScan.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
+
 namespace {
 
 enum Side { Above = 0, Below = 1, Left = 2, Right = 3 };
 
-struct Grid {
-  std::vector<MazeCell>& cells;
-  int width, height;
-  MazeCell& at(int x, int y) { return cells[static_cast<size_t>(y) * width + x]; }
-  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-  bool isWall(int x, int y) { return classifyCell(at(x, y)) == CellKind::Wall; }
-  // Inside the image and not a wall: a wall next to it shows a face.
-  bool isOpen(int x, int y) { return inside(x, y) && !isWall(x, y); }
-};
-
 constexpr int kNeighbourDx[4] = {0, 0, -1, 1};
 constexpr int kNeighbourDy[4] = {-1, 1, 0, 0};
-// Runs along a row for the faces above and below, down a column for the others.
+// Runs go along a row for the faces above and below, down a column for the others.
 constexpr int kRunDx[4] = {1, 1, 0, 0};
 constexpr int kRunDy[4] = {0, 0, 1, 1};
 
-bool sideOpen(Grid& g, int x, int y, int side) {
-  return g.isOpen(x + kNeighbourDx[side], y + kNeighbourDy[side]);
-}
+struct Grid {
+  std::vector<MazeCell>& cells;
+  int width, height;
 
-// A wall cell's side starts a run of its own unless the cell before it in
-// the run's direction is a wall with the same side open (then it belongs to
-// that run). Used to count the quads before writing them.
-bool startsRun(Grid& g, int x, int y, int side) {
-  if (!sideOpen(g, x, y, side)) return false;
-  int px = x - kRunDx[side], py = y - kRunDy[side];
-  return !(g.inside(px, py) && g.isWall(px, py) && sideOpen(g, px, py, side));
-}
+  MazeCell& at(int x, int y) { return cells[static_cast<size_t>(y) * width + x]; }
+  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  bool isWall(int x, int y) { return classifyCell(at(x, y)) == CellKind::Wall; }
+  // The neighbour on this side is inside the image and not a wall, so the
+  // wall cell shows a face there.
+  bool sideOpen(int x, int y, int side) {
+    int nx = x + kNeighbourDx[side], ny = y + kNeighbourDy[side];
+    return inside(nx, ny) && !isWall(nx, ny);
+  }
+  // A wall's open side starts a run of its own unless the cell before it in
+  // the run's direction is a wall with the same side open: then it belongs
+  // to that cell's run. Used to count the quads before writing any.
+  bool startsRun(int x, int y, int side) {
+    if (!sideOpen(x, y, side)) return false;
+    int px = x - kRunDx[side], py = y - kRunDy[side];
+    return !(inside(px, py) && isWall(px, py) && sideOpen(px, py, side));
+  }
+};
 
-void appendVertex(MeshArrays& m, const glm::vec3& p, const glm::vec2& uv, const glm::vec3& n) {
-  m.positions.push_back(p);
-  m.uvs.push_back(uv);
-  m.normals.push_back(n);
-}
+// Appends vertices to arrays that already have room for all of them.
+struct MeshWriter {
+  MeshArrays& mesh;
+  void vertex(const glm::vec3& p, const glm::vec2& t, const glm::vec3& n) {
+    mesh.positions.push_back(p);
+    mesh.uvs.push_back(t);
+    mesh.normals.push_back(n);
+  }
+};
 
-void appendFloor(MeshArrays& m, int x, int y, float cellSize, float half) {
+// flatten: the vertex appends are the scan's inner loop. The corners are
+// named, not indexed, so they stay in registers.
+__attribute__((flatten)) void writeFloor(MeshWriter& w, int x, int y, float cellSize, float half) {
   float cx = static_cast<float>(x) * cellSize;
   float cz = static_cast<float>(y) * cellSize;
   float xa = cx - half, xb = cx + half, za = cz - half, zb = cz + half;
-  const glm::vec3 c[4] = {{xa, 0, za}, {xa, 0, zb}, {xb, 0, zb}, {xb, 0, za}};
-  const glm::vec2 t[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  const glm::vec3 c1(xa, 0, za), c2(xa, 0, zb), c3(xb, 0, zb), c4(xb, 0, za);
+  const glm::vec2 t1(0, 1), t2(0, 0), t3(1, 0), t4(1, 1);
   const glm::vec3 up(0, 1, 0);
-  for (int i : {0, 1, 2, 0, 2, 3}) appendVertex(m, c[i], t[i], up);
+  w.vertex(c1, t1, up);
+  w.vertex(c2, t2, up);
+  w.vertex(c3, t3, up);
+  w.vertex(c1, t1, up);
+  w.vertex(c3, t3, up);
+  w.vertex(c4, t4, up);
 }
 
-void appendWall(MeshArrays& m, int side, int x, int y, int length, float wallHeight,
-                float cellSize, float half) {
-  static const glm::vec3 kNormal[4] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}};
-  static const int kOrder[4][6] = {
-      {0, 1, 2, 2, 1, 3},  // above
-      {1, 0, 2, 1, 2, 3},  // below
-      {1, 0, 2, 1, 2, 3},  // left
-      {0, 1, 2, 2, 1, 3},  // right
-  };
-  glm::vec3 c[4];
+// One quad for a run of `length` wall cells starting at (x, y). Corners:
+// 1 start of the span at the floor, 2 start at the top, 3 end at the floor,
+// 4 end at the top; u runs from 0 to the length, so the texture repeats
+// once per cell.
+__attribute__((flatten)) void writeWall(MeshWriter& w, int side, int x, int y, int length,
+                                        float wallHeight, float cellSize, float half) {
+  glm::vec3 c1, c2, c3, c4, n;
   if (side == Above || side == Below) {
     float z = static_cast<float>(y) * cellSize + (side == Above ? -half : half);
     float start = static_cast<float>(x) * cellSize - half;
     float end = static_cast<float>(x + length - 1) * cellSize + half;
-    c[0] = {start, 0, z};
-    c[1] = {start, wallHeight, z};
-    c[2] = {end, 0, z};
-    c[3] = {end, wallHeight, z};
+    c1 = {start, 0, z};
+    c2 = {start, wallHeight, z};
+    c3 = {end, 0, z};
+    c4 = {end, wallHeight, z};
+    n = {0, 0, side == Above ? -1.0f : 1.0f};
   } else {
     float wx = static_cast<float>(x) * cellSize + (side == Left ? -half : half);
     float start = static_cast<float>(y) * cellSize - half;
     float end = static_cast<float>(y + length - 1) * cellSize + half;
-    c[0] = {wx, 0, start};
-    c[1] = {wx, wallHeight, start};
-    c[2] = {wx, 0, end};
-    c[3] = {wx, wallHeight, end};
+    c1 = {wx, 0, start};
+    c2 = {wx, wallHeight, start};
+    c3 = {wx, 0, end};
+    c4 = {wx, wallHeight, end};
+    n = {side == Left ? -1.0f : 1.0f, 0, 0};
   }
   float u = static_cast<float>(length);
-  const glm::vec2 t[4] = {{0, 0}, {0, 1}, {u, 0}, {u, 1}};
-  for (int i : kOrder[side]) appendVertex(m, c[i], t[i], kNormal[side]);
+  const glm::vec2 t1(0, 0), t2(0, 1), t3(u, 0), t4(u, 1);
+  if (side == Above || side == Right) {  // corners 1, 2, 3, 3, 2, 4
+    w.vertex(c1, t1, n);
+    w.vertex(c2, t2, n);
+    w.vertex(c3, t3, n);
+    w.vertex(c3, t3, n);
+    w.vertex(c2, t2, n);
+    w.vertex(c4, t4, n);
+  } else {  // below and left: corners 2, 1, 3, 2, 3, 4
+    w.vertex(c2, t2, n);
+    w.vertex(c1, t1, n);
+    w.vertex(c3, t3, n);
+    w.vertex(c2, t2, n);
+    w.vertex(c3, t3, n);
+    w.vertex(c4, t4, n);
+  }
+}
+
+// Large vertex arrays are written once, front to back, right after they are
+// made. Asking for huge pages there saves a page fault every 4 KiB, which on
+// a virtual machine is much of the cost of the whole scan.
+template <typename T>
+void reserveWithHugePages(std::vector<T>& v, size_t count) {
+  v.reserve(count);
+  constexpr uintptr_t kHuge = 2u << 20;
+  uintptr_t begin = reinterpret_cast<uintptr_t>(v.data());
+  uintptr_t end = begin + v.capacity() * sizeof(T);
+  uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+  uintptr_t last = end & ~(kHuge - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 }  // namespace
 
 void MeshArrays::reserve(size_t vertexCount) {
-  positions.reserve(vertexCount);
-  uvs.reserve(vertexCount);
-  normals.reserve(vertexCount);
+  reserveWithHugePages(positions, vertexCount);
+  reserveWithHugePages(uvs, vertexCount);
+  reserveWithHugePages(normals, vertexCount);
 }
 
 bool mazeSizeAllowed(int width, int height) {
@@ -101,24 +143,23 @@ void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHei
   Grid g{cells, width, height};
   const float half = cellSize * 0.5f;
 
-  // Count first, so every array is allocated once at its final size.
+  // Count first, so every array is allocated once, at its final size.
   size_t grass = 0, red = 0, blue = 0, wallQuads = 0;
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      switch (classifyCell(g.at(x, y))) {
+    for (int x = 0; x < width; ++x) switch (classifyCell(g.at(x, y))) {
         case CellKind::Grass: ++grass; break;
         case CellKind::Start: ++red; break;
         case CellKind::Blue: ++blue; break;
         case CellKind::Wall:
-          for (int side = 0; side < 4; ++side) wallQuads += startsRun(g, x, y, side);
+          for (int side = 0; side < 4; ++side) wallQuads += g.startsRun(x, y, side);
           break;
         case CellKind::Empty: break;
       }
-    }
   out.wall.reserve(wallQuads * 6);
   out.grass.reserve(grass * 6);
   out.red.reserve(red * 6);
   out.blue.reserve(blue * 6);
+  MeshWriter wall{out.wall}, grassFloor{out.grass}, redFloor{out.red}, blueFloor{out.blue};
 
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -127,34 +168,35 @@ void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHei
       if (kind == CellKind::Empty) continue;
       if (kind != CellKind::Wall) {
         mazeGrid[x][y] = 1;
-        MeshArrays* mesh = &out.grass;
+        MeshWriter* floor = &grassFloor;
         if (kind == CellKind::Start) {
-          out.hasRed = true;
+          out.hasRed = true;  // the last red cell in scan order is the start
           startPoint = glm::vec3(static_cast<float>(x) * cellSize, 0.0f,
                                  static_cast<float>(y) * cellSize);
-          mesh = &out.red;
+          floor = &redFloor;
         } else if (kind == CellKind::Blue) {
           out.hasBlue = true;
-          mesh = &out.blue;
+          floor = &blueFloor;
         }
-        appendFloor(*mesh, x, y, cellSize, half);
+        writeFloor(*floor, x, y, cellSize, half);
         continue;
       }
       for (int side = 0; side < 4; ++side) {
         if (cell.faceDone[side]) continue;
         cell.faceDone[side] = true;
-        if (!sideOpen(g, x, y, side)) continue;
+        if (!g.sideOpen(x, y, side)) continue;
         out.hasWall = true;
-        // Extend the run greedily over wall cells with the same side open.
+        // Extend the run greedily over wall cells with the same side open;
+        // the cells it takes start no run of their own on this side.
         int length = 1;
         int nx = x + kRunDx[side], ny = y + kRunDy[side];
-        while (g.inside(nx, ny) && sideOpen(g, nx, ny, side) && g.isWall(nx, ny)) {
+        while (g.inside(nx, ny) && g.sideOpen(nx, ny, side) && g.isWall(nx, ny)) {
           g.at(nx, ny).faceDone[side] = true;
           ++length;
           nx += kRunDx[side];
           ny += kRunDy[side];
         }
-        appendWall(out.wall, side, x, y, length, wallHeight, cellSize, half);
+        writeWall(wall, side, x, y, length, wallHeight, cellSize, half);
       }
     }
   }

@@ -20,13 +20,17 @@ struct MazeCell {
 
 enum class CellKind : uint8_t { Empty, Wall, Grass, Start, Blue };
 
+// Exact equality on all four components.
 inline CellKind classifyCell(const MazeCell& c) {
-  if (c.alpha != 255) return CellKind::Empty;
-  if (c.red == 0 && c.green == 0 && c.blue == 0) return CellKind::Wall;
-  if (c.red == 255 && c.green == 255 && c.blue == 255) return CellKind::Grass;
-  if (c.red == 255 && c.green == 0 && c.blue == 0) return CellKind::Start;
-  if (c.red == 0 && c.green == 0 && c.blue == 255) return CellKind::Blue;
-  return CellKind::Empty;
+  uint32_t rgba = uint32_t(c.red) | uint32_t(c.green) << 8 | uint32_t(c.blue) << 16 |
+                  uint32_t(c.alpha) << 24;
+  switch (rgba) {
+    case 0xFF000000u: return CellKind::Wall;
+    case 0xFFFFFFFFu: return CellKind::Grass;
+    case 0xFF0000FFu: return CellKind::Start;
+    case 0xFFFF0000u: return CellKind::Blue;
+    default: return CellKind::Empty;
+  }
 }
 
 // Triangle lists: three parallel arrays, one entry per vertex.

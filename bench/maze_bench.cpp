@@ -1,0 +1,123 @@
+// The maze build on generated perfect mazes: reading the pixels, the scan,
+// and the upload, with the vertices emitted and the memory the scan takes
+// beyond the vertex arrays it makes.
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+#include "world/Scene.h"
+
+namespace {
+
+size_t arrayBytes(const MeshArrays& m) {
+  return m.positions.size() * sizeof(glm::vec3) + m.uvs.size() * sizeof(glm::vec2) +
+         m.normals.size() * sizeof(glm::vec3);
+}
+
+void ReadPixels(benchmark::State& state) {
+  benchGame();
+  int size = static_cast<int>(state.range(0));
+  ALLEGRO_BITMAP* image = perfectMazeBitmap(size, 7);
+  std::vector<MazeCell> cells;
+  for (auto _ : state) {
+    readMazePixels(image, cells, size, size);
+    benchmark::DoNotOptimize(cells.data());
+  }
+  al_destroy_bitmap(image);
+  state.counters["cells/s"] =
+      benchmark::Counter(static_cast<double>(size) * size, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void Scan(benchmark::State& state) {
+  int size = static_cast<int>(state.range(0));
+  const std::vector<MazeCell> pristine = perfectMazeCells(size, 7);
+  size_t vertices = 0, overhead = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<MazeCell> cells = pristine;
+    std::vector<std::vector<uint8_t>> grid;
+    glm::vec3 start(0.0f);
+    MazeMeshes meshes;
+    size_t before = heapInUse();
+    resetHeapPeak();
+    state.ResumeTiming();
+
+    scanMaze(cells, size, size, 8.0f, 6.0f, start, grid, meshes);
+
+    state.PauseTiming();
+    vertices = meshes.wall.positions.size() + meshes.grass.positions.size() +
+               meshes.red.positions.size() + meshes.blue.positions.size();
+    size_t arrays = arrayBytes(meshes.wall) + arrayBytes(meshes.grass) + arrayBytes(meshes.red) +
+                    arrayBytes(meshes.blue);
+    overhead = heapPeak() - before - arrays;  // the grid and anything else the scan held
+    state.ResumeTiming();
+  }
+  state.counters["cells/s"] =
+      benchmark::Counter(static_cast<double>(size) * size, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["vertices"] = static_cast<double>(vertices);
+  state.counters["grid+extra MB"] = static_cast<double>(overhead) / 1e6;
+}
+
+// The scan's own work, into arrays whose memory was touched before: what is
+// left when the first-touch page faults of fresh memory (costly on a virtual
+// machine) are taken out.
+void ScanWarm(benchmark::State& state) {
+  int size = static_cast<int>(state.range(0));
+  const std::vector<MazeCell> pristine = perfectMazeCells(size, 7);
+  std::vector<MazeCell> cells = pristine;
+  std::vector<std::vector<uint8_t>> grid;
+  MazeMeshes meshes;
+  glm::vec3 start(0.0f);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(pristine.begin(), pristine.end(), cells.begin());
+    for (MeshArrays* m : {&meshes.wall, &meshes.grass, &meshes.red, &meshes.blue}) {
+      m->positions.clear();
+      m->uvs.clear();
+      m->normals.clear();
+    }
+    state.ResumeTiming();
+    scanMaze(cells, size, size, 8.0f, 6.0f, start, grid, meshes);
+    benchmark::DoNotOptimize(meshes.wall.positions.data());
+  }
+  state.counters["cells/s"] =
+      benchmark::Counter(static_cast<double>(size) * size, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The whole build as the game runs it: pixels, scan, models with textures
+// and buffers uploaded, and the GPU finished with it.
+void BuildAndUpload(benchmark::State& state) {
+  Game& game = benchGame();
+  int size = static_cast<int>(state.range(0));
+  size_t peakAbove = 0, vertexBytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ALLEGRO_BITMAP* image = perfectMazeBitmap(size, 7);
+    size_t before = heapInUse();
+    resetHeapPeak();
+    std::fflush(stdout);
+    state.ResumeTiming();
+
+    Scene scene;
+    glm::vec3 start(0.0f);
+    std::vector<std::vector<uint8_t>> grid;
+    scene.buildFromImage(8.0f, 6.0f, start, game.textureProgram, grid, image);
+    glFinish();
+
+    state.PauseTiming();
+    peakAbove = heapPeak() - before;
+    vertexBytes = 0;
+    for (Model* m : scene.models) vertexBytes += m->vertices.size() * 32;
+    state.ResumeTiming();
+  }
+  state.counters["vertex MB"] = static_cast<double>(vertexBytes) / 1e6;
+  state.counters["peak heap MB"] = static_cast<double>(peakAbove) / 1e6;
+}
+
+}  // namespace
+
+BENCHMARK(ReadPixels)->Arg(101)->Arg(1001)->Arg(2001)->Unit(benchmark::kMillisecond);
+BENCHMARK(Scan)->Arg(101)->Arg(1001)->Arg(2001)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanWarm)->Arg(101)->Arg(1001)->Arg(2001)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildAndUpload)->Arg(101)->Arg(1001)->Arg(2001)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

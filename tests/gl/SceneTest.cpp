@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "GlTestMain.h"
+#include "TempFiles.h"
+#include "world/ImageHeader.h"
+#include "world/MazeScan.h"
+#include "world/Scene.h"
+
+namespace {
+
+// Runs fn with the working directory set to dir, as the game runs from its root.
+template <typename Fn>
+void inDirectory(const std::filesystem::path& dir, Fn fn) {
+  std::filesystem::path back = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  fn();
+  std::filesystem::current_path(back);
+}
+
+ALLEGRO_COLOR mazeColour(char c) {
+  switch (c) {
+    case '#': return al_map_rgb(0, 0, 0);
+    case 'R': return al_map_rgb(255, 0, 0);
+    case 'B': return al_map_rgb(0, 0, 255);
+    case 'g': return al_map_rgb(0, 160, 0);
+    default: return al_map_rgb(255, 255, 255);
+  }
+}
+
+std::string mazeImage(const std::string& name, const std::vector<std::string>& rows) {
+  return writeImage(name, static_cast<int>(rows[0].size()), static_cast<int>(rows.size()),
+                    [&](int x, int y) { return mazeColour(rows[y][x]); });
+}
+
+}  // namespace
+
+TEST(Scene, PixelsAreReadInTheirOwnColours) {
+  std::string path = writeImage("noise.png", 37, 23, [](int x, int y) {
+    return al_map_rgb((x * 37 + y * 11) & 255, (x * 5 + y * 91) & 255, (x * 201 + y * 3) & 255);
+  });
+  ALLEGRO_BITMAP* image = al_load_bitmap(path.c_str());
+  ASSERT_NE(image, nullptr);
+  std::vector<MazeCell> cells;
+  readMazePixels(image, cells, 37, 23);
+  for (int y = 0; y < 23; ++y)
+    for (int x = 0; x < 37; ++x) {
+      unsigned char r, g, b, a;
+      al_unmap_rgba(al_get_pixel(image, x, y), &r, &g, &b, &a);
+      const MazeCell& c = cells[static_cast<size_t>(y) * 37 + x];
+      ASSERT_EQ(glm::ivec4(c.red, c.green, c.blue, c.alpha), glm::ivec4(r, g, b, 255)) << x << "," << y;
+    }
+  al_destroy_bitmap(image);
+}
+
+TEST(Scene, BuildFromImageMakesTheModelsInOrder) {
+  std::string path = mazeImage("maze.png", {"#####", "#R.B#", "#g#.#", "#####"});
+  ALLEGRO_BITMAP* image = al_load_bitmap(path.c_str());
+  ASSERT_NE(image, nullptr);
+  Scene scene;
+  glm::vec3 start(0.0f);
+  std::vector<std::vector<uint8_t>> grid;
+  bool ok = false;
+  std::string out = captureStdout([&] {
+    ok = scene.buildFromImage(8.0f, 6.0f, start, testGame().textureProgram, grid, image);
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(out.rfind("Time taken to create scene array: ", 0), 0u) << out;
+  EXPECT_EQ(out.substr(out.size() - 10), " seconds\n\n");
+  EXPECT_EQ(start, glm::vec3(6, 0, 6));
+  ASSERT_EQ(grid.size(), 5u);
+  EXPECT_EQ(grid[1][1], 1);
+  EXPECT_EQ(grid[1][2], 0);  // the hole
+  ASSERT_EQ(scene.models.size(), 4u);
+  const char* textures[] = {"assets/sandstone_small.jpg", "assets/grass_001.png",
+                            "assets/grass_001_red.png", "assets/grass_001_blue.png"};
+  size_t floors[] = {0, 2, 1, 1};
+  for (size_t i = 0; i < 4; ++i) {
+    Model* m = scene.models[i];
+    EXPECT_TRUE(m->ready);
+    ASSERT_EQ(m->textures.size(), 1u);
+    EXPECT_EQ(m->textures[0]->getFileName(), textures[i]);
+    EXPECT_NE(m->textures[0]->glTexture, 0u);
+    if (i > 0) EXPECT_EQ(m->vertices.size(), floors[i] * 6);
+    EXPECT_EQ(scene.instances[i]->modelIndex, static_cast<int>(i));
+    EXPECT_EQ(scene.instances[i]->modelMatrix, glm::mat4(1.0f));
+  }
+  EXPECT_TRUE(glErrors().empty());
+}
+
+TEST(Scene, DrawsItsInstancesInOrderWithTheirMatrices) {
+  Game& game = testGame();
+  Scene scene;
+  std::vector<glm::vec3> p = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+  std::vector<glm::vec2> t(6, glm::vec2(0.5f));
+  std::vector<glm::vec3> n(6, glm::vec3(0, 0, 1));
+  std::string red = writeImage("red.png", 16, 16, [](int, int) { return al_map_rgb(255, 0, 0); });
+  std::string blue = writeImage("blue.png", 16, 16, [](int, int) { return al_map_rgb(0, 0, 255); });
+  for (const std::string& image : {red, blue}) {
+    Model* m = new Model();
+    m->addMesh(p, t, n, image.c_str(), game.textureProgram, false);
+    scene.addModel(m);
+  }
+  glm::mat4 projection(1.0f), view(1.0f);
+  projection[0][0] = 0.5f;  // the quads cover the middle half of the width
+  glDisable(GL_DEPTH_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  scene.draw(projection, view);
+  unsigned char px[4];
+  glReadPixels(400, 300, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  EXPECT_EQ(px[2], 255);  // the second model drew last, over the first
+  EXPECT_EQ(px[0], 0);
+  glReadPixels(100, 300, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  EXPECT_EQ(px[2], 0);  // outside the half width: nothing drawn
+  for (Model* m : scene.models) EXPECT_EQ(m->mvp, projection * view);
+  glEnable(GL_DEPTH_TEST);
+  EXPECT_TRUE(glErrors().empty());
+}
+
+TEST(Scene, LoadSceneBuildsTheShippedMazeAndPlacesThePlayer) {
+  Game game{NoRun{}};
+  Game& real = testGame();
+  game.textureProgram = real.textureProgram;
+  game.wallHeight = 8.0f;
+  game.cellSize = 6.0f;
+  std::string out = captureStdout([&] { game.loadScene(); });
+  EXPECT_EQ(out.rfind("\nLoading scene from image: assets/mazes/maze_02.png...\n"
+                      "Time taken to create scene array: ", 0), 0u) << out;
+  EXPECT_EQ(out.find("file not found"), std::string::npos) << out;
+  ASSERT_EQ(game.sceneStack.size(), 9u);
+  for (size_t i = 0; i < 9; ++i) EXPECT_EQ(game.sceneStack[i] != nullptr, i == 1);
+  EXPECT_GE(game.sceneStack[1]->models.size(), 3u);  // walls, grass, red (and blue)
+
+  // The player stands on the red pixel, its box one unit up.
+  ALLEGRO_BITMAP* image = al_load_bitmap("assets/mazes/maze_02.png");
+  ASSERT_NE(image, nullptr);
+  int redX = -1, redY = -1;
+  for (int y = 0; y < al_get_bitmap_height(image); ++y)
+    for (int x = 0; x < al_get_bitmap_width(image); ++x) {
+      unsigned char r, g, b;
+      al_unmap_rgb(al_get_pixel(image, x, y), &r, &g, &b);
+      if (r == 255 && g == 0 && b == 0) redX = x, redY = y;
+    }
+  ASSERT_EQ(game.mazeGrid.size(), static_cast<size_t>(al_get_bitmap_width(image)));
+  al_destroy_bitmap(image);
+  EXPECT_EQ(game.player.position, glm::vec3(redX * 6.0f, 0, redY * 6.0f));
+  EXPECT_EQ(game.player.boxCenter, glm::vec3(redX * 6.0f, 1, redY * 6.0f));
+  EXPECT_EQ(game.mazeGrid[redX][redY], 1);
+  game.textureProgram = 0;  // borrowed from the test's game
+  EXPECT_TRUE(glErrors().empty());
+}
+
+TEST(Scene, MissingOrOversizedMazeLeavesTheLevelEmpty) {
+  // A PNG header that claims 100000 x 100000 pixels: refused before decoding.
+  std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x02\0\0\0", 33);
+  struct Case {
+    const char* name;
+    std::string file;  // empty: no maze file at all
+    std::string line;
+  } cases[] = {
+      {"missing", "", "Could not load scene from image file: assets/mazes/maze_02.png\n"},
+      {"not an image", "garbage", "Could not load scene from image file: assets/mazes/maze_02.png\n"},
+      {"too large", huge,
+       "Maze image assets/mazes/maze_02.png is 100000 x 100000 pixels, more than the 4194304 cells "
+       "a maze may have (2048 x 2048); the level is left empty.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::path dir = scratchDir() / (std::string("level_") + c.name);
+    std::filesystem::create_directories(dir / "assets/mazes");
+    if (!c.file.empty()) writeFile((std::string("level_") + c.name + "/assets/mazes/maze_02.png"), c.file);
+    Game game{NoRun{}};
+    game.cellSize = 6.0f;
+    game.player.position = glm::vec3(3, 0, 3);
+    game.player.boxCenter = glm::vec3(3, 1, 3);
+    std::string out;
+    inDirectory(dir, [&] { out = captureStdout([&] { game.loadScene(); }); });
+    EXPECT_EQ(out, "\nLoading scene from image: assets/mazes/maze_02.png...\n" + c.line);
+    ASSERT_EQ(game.sceneStack.size(), 9u);
+    ASSERT_NE(game.sceneStack[1], nullptr);
+    EXPECT_TRUE(game.sceneStack[1]->models.empty());
+    EXPECT_TRUE(game.mazeGrid.empty());
+    EXPECT_EQ(game.player.position, glm::vec3(0));
+    EXPECT_EQ(game.player.boxCenter, glm::vec3(0, 1, 0));
+  }
+}
+
+TEST(Scene, ImageSizesAreReadFromPngAndJpegHeaders) {
+  struct Case {
+    const char* name;
+    int w, h;
+  } cases[] = {{"a.png", 37, 5}, {"b.jpg", 19, 41}, {"c.jpg", 300, 17}};
+  for (const Case& c : cases) {
+    std::string path = writeImage(c.name, c.w, c.h, [](int x, int) { return al_map_rgb(x, 0, 0); });
+    int w = 0, h = 0;
+    ASSERT_TRUE(peekImageSize(path.c_str(), w, h)) << c.name;
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+  }
+  int w, h;
+  std::string bmp = writeImage("d.bmp", 4, 4, [](int, int) { return al_map_rgb(0, 0, 0); });
+  EXPECT_FALSE(peekImageSize(bmp.c_str(), w, h));  // not known: the loader decides
+  EXPECT_FALSE(peekImageSize(writeFile("short.png", "\x89PNG").c_str(), w, h));
+  EXPECT_FALSE(peekImageSize(writeFile("cut.jpg", std::string("\xff\xd8\xff\xe0\x00\x10JF", 8)).c_str(), w, h));
+  EXPECT_FALSE(peekImageSize((scratchDir() / "none.png").c_str(), w, h));
+}
