@@ -1,3 +1,4 @@
+#include "app/Camera.h"
 #include "app/Game.h"
 
 void Game::runEventLoop() {
@@ -122,7 +123,8 @@ void Game::nextCameraMode() {
 }
 
 void Game::onMouseAxes(const ALLEGRO_MOUSE_EVENT& mouse) {
-  zoom += static_cast<float>(mouse.dz);  // one wheel step, one degree of view
+  // One wheel step is one degree of view, within the bounds of the lens.
+  zoom = clampZoom(zoom + static_cast<float>(mouse.dz), fieldOfView);
   mouseX += mouse.dx;
   mouseY += mouse.dy;
   if (mouseX < 0)

@@ -1,3 +1,6 @@
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/Camera.h"
 #include "app/FrameRate.h"
 #include "app/Game.h"
 #include "app/Seams.h"
@@ -10,6 +13,8 @@ void Game::drawFrame() {
   measureFrameRate(frameCount, measuredFps, lastFpsTime, gameClock());
 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  drawWorld();
+  drawOverlay();
 
   al_wait_for_vsync();
   al_flip_display();
@@ -17,3 +22,37 @@ void Game::drawFrame() {
   // starts from this dark blue too.
   al_clear_to_color(al_map_rgb(0, 0, 100));
 }
+
+void Game::setUpCamera() {
+  float fov = fieldOfView - zoom;
+  projection = perspectiveMatrix(fov);
+  view = glm::lookAt(cameraPosition, cameraPosition + cameraDirection, cameraUp);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+}
+
+void Game::drawWorld() {
+  setUpCamera();
+  if (sceneStack.size() > 1 && sceneStack[1] != nullptr) sceneStack[1]->draw(projection, view);
+  drawSkybox();
+  Entity& entity = player;  // drawn through the entity's virtual draw
+  entity.draw(projection, view);
+}
+
+void Game::drawSkybox() {
+  // Centred on the player, not on the eye: the free camera can fly out of it.
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), player.position);
+  skyboxModel.mvp = (projection * view) * m;
+  skyboxModel.draw();
+}
+
+void Game::setUpOverlay() {
+  glClear(GL_DEPTH_BUFFER_BIT);  // the colour buffer keeps the world
+  projection = overlayProjection();
+  view = glm::lookAt(glm::vec3(0.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, -1.0f),
+                     glm::vec3(0.0f, 1.0f, 0.0f));
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+}
+
+void Game::drawOverlay() { setUpOverlay(); }

@@ -73,6 +73,9 @@ int Game::createDisplay() {
   windowHeight = 600;
   ticksPerSecond = 60;
   al_set_new_display_flags(ALLEGRO_OPENGL | ALLEGRO_OPENGL_3_0);
+  // Depth testing needs a depth buffer, which Allegro does not ask for by
+  // default; without one the sky would cover the maze.
+  al_set_new_display_option(ALLEGRO_DEPTH_SIZE, 24, ALLEGRO_SUGGEST);
   display = al_create_display(windowWidth, windowHeight);
   if (display == nullptr) return -1;
   al_set_window_title(display, "Tarvish Game");
@@ -144,6 +147,7 @@ void Game::setInputDefaults() {
 
 Game::~Game() {
   // The OpenGL users go first, while the display and its context still exist.
+  skyboxModel.release();
   player.model.release();
   for (Scene*& scene : sceneStack) {
     delete scene;

@@ -59,6 +59,7 @@ class Game {
   glm::mat4 projection{1.0f};
   glm::mat4 view{1.0f};
   Player player;
+  Model skyboxModel;
 
   // Not part of the game's rules: true once start-up got a window and a
   // working OpenGL context, and two counters that let tests see how many
@@ -90,7 +91,17 @@ class Game {
   void onMouseAxes(const ALLEGRO_MOUSE_EVENT& mouse);
   void nextCameraMode();
 
-  // Simulation and frame.
+  // Simulation.
   void tick();
+  void updateCamera();
+  void movePlayer();
+
+  // Frame.
   void drawFrame();
+  void drawWorld();
+  void setUpCamera();
+  void drawSkybox();
+  void drawOverlay();
+  void setUpOverlay();
+  void buildSkybox(float size);
 };

@@ -1,6 +1,119 @@
+#include <cmath>
+
+#include "app/Collision.h"
 #include "app/Game.h"
+
+namespace {
+
+// sin, cos and sqrt are taken in double precision on the single-precision
+// argument and rounded back, as the game has always computed them.
+float sinf64(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
+float cosf64(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
+float sqrtf64(float a) { return static_cast<float>(std::sqrt(static_cast<double>(a))); }
+
+// The quarter turn between the look direction and the camera's right, and
+// the pitch limit: 1.57, not pi / 2.
+constexpr float kQuarterTurn = 1.57f;
+constexpr float kWalkStep = 0.1f;
+constexpr float kRunStep = 1.0f;
+constexpr float kFollowDistance = 10.0f;
+constexpr float kHeadHeight = 2.0f;
+
+}  // namespace
 
 void Game::tick() {
   ++ticksRun;
   redraw = true;
+  updateCamera();
+  if (!(freeCamera && !freeCameraPlayerControl)) movePlayer();
+  if (!freeCamera) {
+    // Behind the head point along the look direction, or at it.
+    float e = firstPerson ? 0.0f : kFollowDistance;
+    const glm::vec3& p = player.position;
+    cameraPosition = glm::vec3(p.x - cameraDirection.x * e,
+                               (p.y + kHeadHeight) - cameraDirection.y * e,
+                               p.z - cameraDirection.z * e);
+  }
+}
+
+void Game::updateCamera() {
+  int cx = windowWidth / 2;
+  int cy = windowHeight / 2;
+  // Motion to the right lowers the yaw; motion downward looks further down.
+  cameraYaw = cameraYaw + static_cast<float>(cx - mouseX) * mouseSensitivity;
+  cameraPitch = cameraPitch + static_cast<float>(cy - mouseY) * mouseSensitivity;
+  if (cameraPitch > kQuarterTurn)
+    cameraPitch = kQuarterTurn;
+  else if (cameraPitch < -kQuarterTurn)
+    cameraPitch = -kQuarterTurn;
+  mouseX = cx;
+  mouseY = cy;
+
+  float cp = cosf64(cameraPitch);
+  cameraDirection = glm::vec3(sinf64(cameraYaw) * cp, sinf64(cameraPitch), cosf64(cameraYaw) * cp);
+  float a = cameraYaw - kQuarterTurn;
+  cameraRight = glm::vec3(sinf64(a), 0.0f, cosf64(a));
+  cameraUp = glm::cross(cameraRight, cameraDirection);
+
+  if (freeCamera && !freeCameraPlayerControl) {
+    // One unit per key per tick, along the full look direction.
+    if (letterKeys[22]) cameraPosition += cameraDirection;  // W
+    if (letterKeys[0]) cameraPosition -= cameraRight;       // A
+    if (letterKeys[18]) cameraPosition -= cameraDirection;  // S
+    if (letterKeys[3]) cameraPosition += cameraRight;       // D
+    if (spaceDown) cameraPosition += glm::vec3(0.0f, 1.0f, 0.0f);
+    if (ctrlDown) cameraPosition -= glm::vec3(0.0f, 1.0f, 0.0f);
+  }
+}
+
+void Game::movePlayer() {
+  float step = shiftDown ? kRunStep : kWalkStep;
+  const glm::vec3 p0 = player.position;
+
+  // The look direction laid flat.
+  float a = cameraYaw - kQuarterTurn;
+  glm::vec3 f(cosf64(a), 0.0f, -sinf64(a));
+
+  bool w = letterKeys[22], left = letterKeys[0], s = letterKeys[18], d = letterKeys[3];
+  glm::vec3 m(0.0f);
+  if (w) m = f;
+  if (left) m = m - cameraRight;
+  if (s) m = m - f;
+  if (d) m = m + cameraRight;
+  if ((w || left || s || d) && m != glm::vec3(0.0f))
+    m = m * (1.0f / sqrtf64(m.x * m.x + m.y * m.y + m.z * m.z));  // diagonals are not faster
+
+  if (freeCamera && !freeCameraPlayerControl) return;
+
+  // Probe each axis alone, so the player slides along a wall it meets.
+  glm::vec3 pz(p0.x, p0.y, p0.z + m.z * step);
+  glm::vec3 px(p0.x + m.x * step, p0.y, p0.z);
+  auto boxAt = [&](const glm::vec3& probe) {
+    glm::vec3 c = player.boxCenter + (probe - p0);
+    return ProbeBox{c.x, c.z, player.boxHalfSize.x, player.boxHalfSize.z};
+  };
+  ProbeHits hits = probeNearbyCells(mazeGrid, cellSize, boxAt(px), boxAt(pz));
+
+  glm::vec3 position = p0;
+  glm::vec3 heading(0.0f);
+  if (hits.hitZ && hits.hitX) {
+    heading = glm::vec3(0.0f);  // no move, heading unchanged
+  } else if (hits.hitZ) {
+    position = px;
+    heading = glm::vec3(m.x, 0.0f, 0.0f);
+  } else if (hits.hitX) {
+    position = pz;
+    heading = glm::vec3(0.0f, 0.0f, m.z);
+  } else {
+    position = p0 + m * step;
+    heading = m;
+  }
+  // With the button held the player faces where the camera looks, moving or not.
+  if (leftButtonDown && !(hits.hitZ && hits.hitX)) heading = f;
+  if (heading != glm::vec3(0.0f)) player.direction = heading;
+
+  if (position != p0) {
+    player.boxCenter += position - p0;
+    player.position = position;
+  }
 }

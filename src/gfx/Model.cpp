@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gfx/ModelImport.h"
+#include "gfx/ShaderLoader.h"
 
 Model::~Model() { release(); }
 
@@ -147,16 +148,17 @@ void Model::setUp(GLuint shaderProgram) {
   upload(normalBuffer, normals);
 
   program = shaderProgram;
-  mvpLocation = glGetUniformLocation(program, "varMVP");
-  viewLocation = glGetUniformLocation(program, "varV");
-  modelLocation = glGetUniformLocation(program, "varM");
-  GLint sampler = glGetUniformLocation(program, "varTextureSampler");
+  programUsable = programLinked(program);
+  mvpLocation = uniformLocation(program, "varMVP");
+  viewLocation = uniformLocation(program, "varV");
+  modelLocation = uniformLocation(program, "varM");
+  GLint sampler = uniformLocation(program, "varTextureSampler");
   for (Texture* t : textures) t->samplerLocation = sampler;
-  lightLocation = glGetUniformLocation(program, "varLightPosition");
+  lightLocation = uniformLocation(program, "varLightPosition");
 }
 
 void Model::draw() {
-  if (!ready) return;
+  if (!ready || !programUsable) return;
   static const glm::mat4 identity(1.0f);
   glUseProgram(program);
   glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, &mvp[0][0]);
@@ -201,6 +203,7 @@ void Model::release() {
   if (vertexArray != 0) glDeleteVertexArrays(1, &vertexArray);
   vertexArray = 0;
   program = 0;  // borrowed from the Game, which deletes it
+  programUsable = false;
   ready = false;
   meshTexture.clear();
   meshCount.clear();

@@ -34,6 +34,8 @@ class Model {
   std::vector<int> meshCount;
   std::vector<int> meshTexture;  // index into textures, or -1: draw without binding one
   int materialCount = 0;
+  // The program linked: a model whose shaders failed is kept but not drawn.
+  bool programUsable = false;
 
   Model() = default;
   Model(const Model&) = delete;

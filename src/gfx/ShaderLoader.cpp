@@ -120,3 +120,14 @@ GLuint loadShaderProgram(const char* vertexPath, const char* fragmentPath) {
   glDeleteShader(fragmentShader);
   return program;
 }
+
+bool programLinked(GLuint program) {
+  if (program == 0 || !glIsProgram(program)) return false;
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  return linked == GL_TRUE;
+}
+
+GLint uniformLocation(GLuint program, const char* name) {
+  return programLinked(program) ? glGetUniformLocation(program, name) : -1;
+}

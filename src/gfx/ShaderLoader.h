@@ -35,3 +35,12 @@ void printInfoLog(int reportedLength, int moreThan, FetchLog fetch) {
   fetch(reportedLength, buffer.data());
   std::printf("%s\n", buffer.c_str());
 }
+
+// A program that linked and can be drawn with. A program whose files were
+// missing (0) or that failed to compile or link is kept by its users but
+// never used, so it raises no OpenGL error.
+bool programLinked(GLuint program);
+
+// The uniform's location, or -1 (which OpenGL ignores) when the program
+// cannot be used.
+GLint uniformLocation(GLuint program, const char* name);

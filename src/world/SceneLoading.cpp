@@ -58,4 +58,6 @@ void Game::loadScene() {
   // The player stands on the start cell; its box keeps its offset.
   player.boxCenter = (start - player.position) + player.boxCenter;
   player.position = start;
+
+  buildSkybox(500.0f);
 }

@@ -7,10 +7,12 @@
 namespace {
 Game* game = nullptr;
 std::string startup;
+StartupState state;
 }  // namespace
 
 Game& testGame() { return *game; }
 const std::string& startupOutput() { return startup; }
+const StartupState& startupState() { return state; }
 
 std::vector<GLenum> glErrors() {
   std::vector<GLenum> errors;
@@ -38,7 +40,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "could not initialise the game:\n%s\n", startup.c_str());
     return 1;
   }
-  game->setDefaults();
+  captureStdout([&] { game->setDefaults(); });
+  state.depthTest = glIsEnabled(GL_DEPTH_TEST);
+  state.cullFace = glIsEnabled(GL_CULL_FACE);
+  glGetIntegerv(GL_DEPTH_FUNC, &state.depthFunc);
+  state.mouseX = game->mouseX;
+  state.mouseY = game->mouseY;
+  state.frameCount = game->frameCount;
+  state.redraw = game->redraw;
+  state.quit = game->quit;
+  state.cameraPitch = game->cameraPitch;
+  state.fieldOfView = game->fieldOfView;
+  state.zoom = game->zoom;
   int result = RUN_ALL_TESTS();
   delete game;
   return result;

@@ -2,13 +2,26 @@
 #include <string>
 #include <vector>
 
+#include "app/Camera.h"
 #include "app/Game.h"
+
+inline glm::mat4 perspectiveMatrixForTest(float fov) { return perspectiveMatrix(fov); }
 
 // The one Game of this test binary: initialised (window, OpenGL context,
 // shader programs, timer and queue) but never run.
 Game& testGame();
 // What standard output received while the game was initialised.
 const std::string& startupOutput();
+
+// The game and OpenGL state right after start-up, before any test ran.
+struct StartupState {
+  bool depthTest, cullFace;
+  GLint depthFunc;
+  int32_t mouseX, mouseY, frameCount;
+  bool redraw, quit;
+  float cameraPitch, fieldOfView, zoom;
+};
+const StartupState& startupState();
 
 // Drains OpenGL's error flags; empty when no error was raised.
 std::vector<GLenum> glErrors();

@@ -179,7 +179,9 @@ TEST(Scene, MissingOrOversizedMazeLeavesTheLevelEmpty) {
     game.player.boxCenter = glm::vec3(3, 1, 3);
     std::string out;
     inDirectory(dir, [&] { out = captureStdout([&] { game.loadScene(); }); });
-    EXPECT_EQ(out, "\nLoading scene from image: assets/mazes/maze_02.png...\n" + c.line);
+    EXPECT_EQ(out.rfind("\nLoading scene from image: assets/mazes/maze_02.png...\n" + c.line, 0), 0u)
+        << out;
+    EXPECT_TRUE(glErrors().empty());
     ASSERT_EQ(game.sceneStack.size(), 9u);
     ASSERT_NE(game.sceneStack[1], nullptr);
     EXPECT_TRUE(game.sceneStack[1]->models.empty());

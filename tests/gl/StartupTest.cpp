@@ -37,25 +37,30 @@ TEST(Startup, PrintsOpenGlDescriptionThenTwelveShaderLines) {
 
 TEST(Startup, SetsStateAndDefaults) {
   Game& g = testGame();
-  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-  EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
-  GLint depthFunc = 0;
-  glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
-  EXPECT_EQ(depthFunc, GL_LESS);
+  const StartupState& s = startupState();
+  EXPECT_TRUE(s.depthTest);
+  EXPECT_TRUE(s.cullFace);
+  EXPECT_EQ(s.depthFunc, GL_LESS);
   EXPECT_EQ(g.windowWidth, 800);
   EXPECT_EQ(al_get_display_width(g.display), 800);
   EXPECT_EQ(al_get_display_height(g.display), 600);
-  EXPECT_EQ(g.mouseX, 400);
-  EXPECT_EQ(g.mouseY, 300);
-  EXPECT_EQ(g.frameCount, 60);
-  EXPECT_TRUE(g.redraw);
-  EXPECT_FALSE(g.quit);
-  EXPECT_FLOAT_EQ(g.cameraPitch, -0.785f);
+  EXPECT_EQ(s.mouseX, 400);
+  EXPECT_EQ(s.mouseY, 300);
+  EXPECT_EQ(s.frameCount, 60);
+  EXPECT_TRUE(s.redraw);
+  EXPECT_FALSE(s.quit);
+  EXPECT_EQ(s.cameraPitch, -0.785f);
+  EXPECT_EQ(s.fieldOfView, 45.0f);
+  EXPECT_EQ(s.zoom, 0.0f);
+  GLint depthBits = 0;
+  glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+  EXPECT_GE(depthBits, 16);  // depth testing needs a depth buffer
   for (GLuint p : {g.standardProgram, g.textureProgram, g.guiProgram, g.particleProgram}) {
     EXPECT_TRUE(glIsProgram(p));
     GLint linked = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &linked);
     EXPECT_EQ(linked, GL_TRUE);
   }
+  EXPECT_TRUE(g.player.model.ready);  // the player's model was imported
   EXPECT_TRUE(glErrors().empty());
 }

@@ -10,6 +10,7 @@ struct InputTest : testing::Test {
     game.windowWidth = 800;
     game.windowHeight = 600;
     game.ticksPerSecond = 60;
+    game.fieldOfView = 45.0f;
     game.setInputDefaults();
   }
   void axes(int dx, int dy, int dz) {
@@ -96,6 +97,8 @@ TEST_F(InputTest, MouseMotionAccumulatesAndIsClampedToTheWindow) {
       {-10, -400, 1, 790, 0, 1},    // clamped at the top
       {-1000, 700, 2, 0, 600, 3},   // three wheel steps in all
       {5, -5, -1, 5, 595, 2},
+      {0, 0, 100, 5, 595, 44},      // the field of view stops at 1 degree
+      {0, 0, -500, 5, 595, -134},   // and at 179
   };
   for (const Case& c : cases) {
     axes(c.dx, c.dy, c.dz);

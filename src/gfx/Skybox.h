@@ -1,0 +1,19 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+// The sky is a cube seen from inside, one mesh per face. Each face lies one
+// unit inside the cube's half size, its corners reaching the full half size,
+// so neighbouring faces cross just inside the edges and leave no gap.
+
+constexpr int kSkyboxFaces = 6;
+
+// The image of each face, in the order the faces are added: front, left,
+// right, back, bottom, top.
+extern const char* const kSkyboxImages[kSkyboxFaces];
+
+// Fills the six vertices of one face: two counter-clockwise triangles as
+// seen from the centre, normals pointing inward.
+void skyboxFace(int face, float size, std::vector<glm::vec3>& positions,
+                std::vector<glm::vec2>& uvs, std::vector<glm::vec3>& normals);

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "GlTestMain.h"
+#include "TempFiles.h"
+
+namespace {
+
+// The test game with a level of floor only and the sky, the player in the
+// middle of it and the camera at head height looking level along +z.
+struct FrameTest : testing::Test {
+  Game& game = testGame();
+  void SetUp() override {
+    std::string floor = writeImage("floor.png", 9, 9, [](int, int) { return al_map_rgb(255, 255, 255); });
+    captureStdout([&] {
+      game.sceneStack.assign(9, nullptr);
+      game.sceneStack[1] = new Scene();
+      game.sceneStack[1]->buildFromImage(8.0f, 6.0f, game.player.position, game.textureProgram,
+                                         game.mazeGrid, al_load_bitmap(floor.c_str()));
+      game.buildSkybox(500.0f);
+    });
+    game.player.position = glm::vec3(24, 0, 24);
+    game.player.boxCenter = glm::vec3(24, 1, 24);
+    game.cameraPosition = glm::vec3(24, 2, 24);
+    game.cameraDirection = glm::vec3(0, 0, 1);
+    game.cameraUp = glm::vec3(0, 1, 0);
+    game.zoom = 0;
+  }
+  void TearDown() override {
+    delete game.sceneStack[1];
+    game.sceneStack.clear();
+    game.mazeGrid.clear();
+    game.skyboxModel.release();
+    game.player.position = glm::vec3(0);
+    game.player.boxCenter = glm::vec3(0, 1, 0);
+  }
+  glm::ivec3 pixel(int x, int yFromTop) {
+    unsigned char p[4];
+    glReadPixels(x, 599 - yFromTop, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+  }
+};
+
+}  // namespace
+
+TEST_F(FrameTest, SkyAboveTheHorizonFloorBelow) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  game.drawWorld();
+  for (int x : {100, 400, 700}) {
+    glm::ivec3 sky = pixel(x, 20);
+    EXPECT_GT(sky.b, sky.r + 30) << "sky at " << x << ": " << sky.r << "," << sky.g << "," << sky.b;
+    glm::ivec3 grass = pixel(x, 580);
+    EXPECT_GT(grass.g, grass.r + 20) << "floor at " << x;
+    EXPECT_GT(grass.g, grass.b + 20) << "floor at " << x;
+  }
+  EXPECT_EQ(game.projection, perspectiveMatrixForTest(45.0f));
+  game.drawOverlay();
+  EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+  EXPECT_EQ(game.view, glm::mat4(1.0f));
+  EXPECT_TRUE(glErrors().empty());
+}
+
+TEST_F(FrameTest, ZoomNarrowsTheView) {
+  game.zoom = 5;
+  game.drawWorld();
+  EXPECT_EQ(game.projection, perspectiveMatrixForTest(40.0f));
+}
+
+TEST_F(FrameTest, TicksAndFramesAllocateNothing) {
+  game.onKeyDown(ALLEGRO_KEY_W);
+  game.leftButtonDown = true;
+  for (int i = 0; i < 5; ++i) {
+    game.tick();
+    game.drawFrame();
+  }
+  size_t before = allocationCount();
+  for (int i = 0; i < 30; ++i) {
+    game.tick();
+    game.drawFrame();
+  }
+  EXPECT_EQ(allocationCount() - before, 0u);
+  game.onKeyUp(ALLEGRO_KEY_W);
+  game.leftButtonDown = false;
+  EXPECT_TRUE(glErrors().empty());
+}
