@@ -6,6 +6,8 @@
 #include "BenchSupport.h"
 #include "MazeGenerator.h"
 #include "app/Collision.h"
+#include "app/Seams.h"
+#include "overlay/TextLayout.h"
 
 namespace {
 
@@ -47,17 +49,72 @@ void ProbeEveryCell(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(probeEveryCell(grid, 6.0f, box, box));
 }
 
-// One frame of the shipped maze at 800 x 600 from the start position,
-// without the retrace wait, until the GPU has finished it.
-void Frame(benchmark::State& state) {
+// A clock that moves one tick per call, so the particles see a steady 60
+// updates a second however fast the benchmark runs.
+double tickClockNow = 0.0;
+double tickClock() { return tickClockNow += 1.0 / 60.0; }
+
+// The shipped level, loaded once into the benchmark's game.
+Game& loadedGame() {
   Game& game = benchGame();
   static bool loaded = false;
   if (!loaded) {
     std::fflush(stdout);
     game.loadScene();
+    game.tick();
     loaded = true;
   }
-  game.tick();
+  return game;
+}
+
+// Holds the button long enough for the pool to reach its steady state:
+// 12 a tick living 3 s, 2160 alive.
+void fillParticles(ParticleSystem& particles) {
+  setGameClock(tickClock);
+  for (int i = 0; i < 400; ++i) particles.update(glm::vec3(0.0f), true);
+}
+
+void ParticleUpdate(benchmark::State& state) {
+  setGameClock(tickClock);
+  ParticleSystem particles;
+  particles.initPool();
+  particles.emitterVelocity = glm::vec3(0, 3, 10);
+  fillParticles(particles);
+  size_t allocations = heapAllocations();
+  for (auto _ : state) particles.update(glm::vec3(0.0f, 9.0f, -7.0f), true);
+  state.counters["live"] = particles.liveCount;
+  state.counters["allocations/update"] =
+      static_cast<double>(heapAllocations() - allocations) / static_cast<double>(state.iterations());
+  setGameClock(nullptr);
+}
+
+void PrintFrameRate(benchmark::State& state) {
+  Game& game = loadedGame();
+  game.setUpOverlay();
+  glm::mat4 mvp = game.projection * game.view;
+  size_t allocations = heapAllocations();
+  for (auto _ : state) {
+    game.gui.text.print("FPS: 60", &mvp[0][0]);
+    glFinish();
+  }
+  state.counters["allocations/print"] =
+      static_cast<double>(heapAllocations() - allocations) / static_cast<double>(state.iterations());
+}
+
+// One frame of the shipped maze at 800 x 600 from the start position,
+// without the retrace wait, until the GPU has finished it; with no
+// particles, or with the 2160 of a held button.
+void Frame(benchmark::State& state) {
+  Game& game = loadedGame();
+  bool withParticles = state.range(0) != 0;
+  game.particles.emitterPosition = game.player.position + glm::vec3(0, 1, 0);
+  game.particles.emitterVelocity = glm::vec3(0, 3, 10);
+  if (withParticles) {
+    fillParticles(game.particles);
+  } else {
+    game.particles.liveCount = 0;
+  }
+  setGameClock(nullptr);
   size_t allocations = heapAllocations();
   for (auto _ : state) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -67,12 +124,15 @@ void Frame(benchmark::State& state) {
   }
   state.counters["allocations/frame"] =
       static_cast<double>(heapAllocations() - allocations) / static_cast<double>(state.iterations());
+  state.counters["particles"] = game.particles.liveCount;
 }
 
 }  // namespace
 
 BENCHMARK(Tick)->Arg(41)->Arg(1001)->Arg(4001);
 BENCHMARK(ProbeEveryCell)->Arg(41)->Arg(1001)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Frame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ParticleUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PrintFrameRate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/Camera.h"
@@ -37,6 +39,8 @@ void Game::drawWorld() {
   drawSkybox();
   Entity& entity = player;  // drawn through the entity's virtual draw
   entity.draw(projection, view);
+  particles.setMatrices(projection, view);
+  particles.draw();  // blended over what is already there
 }
 
 void Game::drawSkybox() {
@@ -55,4 +59,11 @@ void Game::setUpOverlay() {
   glDisable(GL_CULL_FACE);
 }
 
-void Game::drawOverlay() { setUpOverlay(); }
+void Game::drawOverlay() {
+  setUpOverlay();
+  gui.setMatrices(projection, view);
+  char text[32];
+  std::snprintf(text, sizeof text, "FPS: %d", measuredFps);
+  glm::mat4 mvp = gui.projection * gui.view;
+  gui.text.print(text, &mvp[0][0]);
+}

@@ -124,6 +124,10 @@ void Game::setDefaults() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   setInputDefaults();
   player.model.importFile("assets/models/rectangle.obj", standardProgram);
+  // Kept by name: the second request finds the first.
+  gui.addImage("assets/circle_3.png");
+  gui.addImage("assets/circle_3.png");
+  gui.addImage("assets/circle_1.png");
 }
 
 void Game::setInputDefaults() {
@@ -149,6 +153,8 @@ Game::~Game() {
   // The OpenGL users go first, while the display and its context still exist.
   skyboxModel.release();
   player.model.release();
+  particles.release();
+  gui.release();
   for (Scene*& scene : sceneStack) {
     delete scene;
     scene = nullptr;

@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 
 #include "gfx/GL.h"
+#include "overlay/Gui.h"
+#include "overlay/ParticleSystem.h"
 #include "world/Entity.h"
 #include "world/Scene.h"
 
@@ -58,6 +60,8 @@ class Game {
   SceneStack sceneStack;
   glm::mat4 projection{1.0f};
   glm::mat4 view{1.0f};
+  Gui gui;
+  ParticleSystem particles;
   Player player;
   Model skyboxModel;
 

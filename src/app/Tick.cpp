@@ -34,6 +34,15 @@ void Game::tick() {
                                (p.y + kHeadHeight) - cameraDirection.y * e,
                                p.z - cameraDirection.z * e);
   }
+
+  // The emitter sits a unit above the feet and throws along the heading,
+  // upward at 3 before the spread.
+  const glm::vec3& d = player.direction;
+  particles.emitterPosition = player.position + glm::vec3(0.0f, 1.0f, 0.0f);
+  float l = 1.0f / sqrtf64(d.y * d.y + d.x * d.x + d.z * d.z);
+  glm::vec3 n = l * d;
+  particles.emitterVelocity = glm::vec3(n.x * 10.0f, (n.y + 1.0f) * 3.0f, n.z * 10.0f);
+  particles.update(cameraPosition, leftButtonDown);
 }
 
 void Game::updateCamera() {

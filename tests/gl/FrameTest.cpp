@@ -18,6 +18,9 @@ struct FrameTest : testing::Test {
       game.sceneStack[1]->buildFromImage(8.0f, 6.0f, game.player.position, game.textureProgram,
                                          game.mazeGrid, al_load_bitmap(floor.c_str()));
       game.buildSkybox(500.0f);
+      game.particles.init(game.particleProgram);
+      fillParticleColors(game.particles.colors);
+      game.gui.init(game.guiProgram);
     });
     game.player.position = glm::vec3(24, 0, 24);
     game.player.boxCenter = glm::vec3(24, 1, 24);
@@ -31,6 +34,8 @@ struct FrameTest : testing::Test {
     game.sceneStack.clear();
     game.mazeGrid.clear();
     game.skyboxModel.release();
+    game.particles.release();
+    game.gui.release();
     game.player.position = glm::vec3(0);
     game.player.boxCenter = glm::vec3(0, 1, 0);
   }
@@ -80,6 +85,7 @@ TEST_F(FrameTest, TicksAndFramesAllocateNothing) {
     game.drawFrame();
   }
   EXPECT_EQ(allocationCount() - before, 0u);
+  EXPECT_GT(game.particles.liveCount, 0);  // particles and text were part of it
   game.onKeyUp(ALLEGRO_KEY_W);
   game.leftButtonDown = false;
   EXPECT_TRUE(glErrors().empty());

@@ -1,0 +1,134 @@
+#include "overlay/Gui.h"
+
+#include <cstdio>
+
+#include "gfx/ShaderLoader.h"
+#include "overlay/TextLayout.h"
+
+namespace {
+const char* kFontImage = "assets/fonts/freesans_font.png";
+}
+
+TextRenderer::~TextRenderer() { release(); }
+
+void TextRenderer::init(GLuint guiProgram) {
+  fontBitmap = al_load_bitmap(kFontImage);
+  if (fontBitmap == nullptr) {
+    std::printf("%s : file not found.\n", kFontImage);
+  } else {
+    fontTexture = al_get_opengl_texture(fontBitmap);
+  }
+  if (fontTexture != 0) {
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
+  glGenBuffers(1, &vertexBuffer);
+  glGenBuffers(1, &uvBuffer);
+  program = guiProgram;
+  samplerLocation = uniformLocation(program, "varTextureSampler");
+  mvpLocation = uniformLocation(program, "varMVP");
+  positions.reserve(64 * 6);  // room for any frame-rate line
+  uvs.reserve(64 * 6);
+}
+
+void TextRenderer::print(const char* text, const float* mvp) {
+  // No font, no text: a missing atlas is never sampled.
+  if (fontTexture == 0 || !programLinked(program)) return;
+  layoutText(text, positions, uvs);
+
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(glm::vec2)),
+               positions.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, uvBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uvs.size() * sizeof(glm::vec2)),
+               uvs.data(), GL_STATIC_DRAW);
+
+  glUseProgram(program);
+  glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, mvp);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, fontTexture);
+  glUniform1i(samplerLocation, 0);
+
+  glEnableVertexAttribArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glEnableVertexAttribArray(1);
+  glBindBuffer(GL_ARRAY_BUFFER, uvBuffer);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(positions.size()));
+  glDisable(GL_BLEND);
+  glUseProgram(0);
+}
+
+void TextRenderer::release() {
+  for (GLuint* buffer : {&vertexBuffer, &uvBuffer}) {
+    if (*buffer != 0) glDeleteBuffers(1, buffer);
+    *buffer = 0;
+  }
+  // The font's OpenGL texture belongs to its bitmap: destroying the bitmap
+  // frees it, so its name is not deleted a second time here.
+  if (fontBitmap != nullptr) al_destroy_bitmap(fontBitmap);
+  fontBitmap = nullptr;
+  fontTexture = 0;
+  program = 0;
+}
+
+Gui::~Gui() { release(); }
+
+void Gui::init(GLuint guiProgram) {
+  static const float kQuad[18] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+  static const float kQuadUv[12] = {0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 1, 1};
+  // This vertex array stays bound for good: every later draw sets its
+  // attributes on it.
+  glGenVertexArrays(1, &quadVertexArray);
+  glBindVertexArray(quadVertexArray);
+  glGenBuffers(1, &quadVertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, sizeof kQuad, kQuad, GL_STATIC_DRAW);
+  glGenBuffers(1, &quadUvBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, quadUvBuffer);
+  glBufferData(GL_ARRAY_BUFFER, sizeof kQuadUv, kQuadUv, GL_STATIC_DRAW);
+
+  program = guiProgram;
+  if (programLinked(program)) glUseProgram(program);
+  samplerLocation = uniformLocation(program, "varTextureSampler");
+  mvpLocation = uniformLocation(program, "varMVP");
+  text.init(guiProgram);
+}
+
+int Gui::addImage(const char* path) {
+  for (size_t i = 0; i < images.size(); ++i)
+    if (images[i]->getFileName() == path) return static_cast<int>(i);
+  Texture* image = new Texture();
+  image->load(path, false);
+  images.push_back(image);
+  return static_cast<int>(images.size()) - 1;
+}
+
+void Gui::setMatrices(const glm::mat4& projectionMatrix, const glm::mat4& viewMatrix) {
+  projection = projectionMatrix;
+  view = viewMatrix;
+}
+
+void Gui::release() {
+  for (GLuint* buffer : {&quadVertexBuffer, &quadUvBuffer}) {
+    if (*buffer != 0) glDeleteBuffers(1, buffer);
+    *buffer = 0;
+  }
+  for (Texture* image : images) {
+    image->release();
+    delete image;
+  }
+  images.clear();
+  text.release();
+  if (quadVertexArray != 0) glDeleteVertexArrays(1, &quadVertexArray);
+  quadVertexArray = 0;
+  program = 0;
+}

@@ -1,0 +1,208 @@
+#include "overlay/ParticleSystem.h"
+
+#include <algorithm>
+
+#include "app/Seams.h"
+#include "gfx/ShaderLoader.h"
+
+namespace {
+const float kBillboard[12] = {-0.5f, -0.5f, 0.0f, 0.5f,  -0.5f, 0.0f,
+                              -0.5f, 0.5f,  0.0f, 0.5f,  0.5f,  0.0f};
+constexpr GLsizeiptr kPositionSizeBytes = 4 * sizeof(float) * ParticleSystem::maxParticles;
+constexpr GLsizeiptr kColorBytes = 4 * ParticleSystem::maxParticles;
+
+// A random offset from -0.7 to 0.7 * 999/1000.
+float spread() { return static_cast<float>(gameRand() % 2000 - 1000) / 1000.0f * 0.7f; }
+}  // namespace
+
+ParticleSystem::~ParticleSystem() { release(); }
+
+void ParticleSystem::initPool() {
+  particles.assign(maxParticles, Particle{});
+  positionSizeData.reset(new float[4 * maxParticles]);
+  colorData.reset(new uint8_t[4 * maxParticles]);
+  for (Particle& p : particles) {
+    p.life = -1.0f;
+    p.cameraDistance = -1.0f;
+  }
+  // The first update measures its step from here, not from nothing.
+  lastTime = static_cast<float>(gameClock());
+}
+
+void ParticleSystem::init(GLuint particleProgram) {
+  initPool();
+  glGenVertexArrays(1, &vertexArray);
+  glBindVertexArray(vertexArray);
+  texture.load("assets/circle_white_grad.png", false);
+
+  glGenBuffers(1, &billboardBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
+  glBufferData(GL_ARRAY_BUFFER, sizeof kBillboard, kBillboard, GL_STATIC_DRAW);
+  glGenBuffers(1, &positionSizeBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, positionSizeBuffer);
+  glBufferData(GL_ARRAY_BUFFER, kPositionSizeBytes, nullptr, GL_STREAM_DRAW);
+  glGenBuffers(1, &colorBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, colorBuffer);
+  glBufferData(GL_ARRAY_BUFFER, kColorBytes, nullptr, GL_STREAM_DRAW);
+
+  program = particleProgram;
+  cameraRightLocation = uniformLocation(program, "varCameraRight");
+  cameraUpLocation = uniformLocation(program, "varCameraUp");
+  vpLocation = uniformLocation(program, "varVP");
+  samplerLocation = uniformLocation(program, "varTextureSampler");
+  texture.samplerLocation = samplerLocation;
+}
+
+void ParticleSystem::update(glm::vec3 cameraPosition, bool spawnHeld) {
+  if (particles.empty()) return;  // never set up
+  float now = static_cast<float>(gameClock());
+  deltaTime = now - lastTime;
+  lastTime = now;
+
+  if (spawnHeld) spawn();
+
+  // New particles are aged and moved in the same step that made them.
+  liveCount = 0;
+  for (Particle& p : particles) {
+    if (!(p.life > 0.0f)) {
+      // A particle that ran out at exactly 0 is neither live nor free for
+      // one step; then it is freed, or such particles would pile up until
+      // the pool was full of them.
+      if (p.life == 0.0f) p.life = -1.0f;
+      continue;
+    }
+    p.life -= deltaTime;
+    if (p.life <= 0.0f) {
+      p.cameraDistance = -1.0f;
+      continue;
+    }
+    // Half of 9.81: the particles fall gently.
+    p.velocity += glm::vec3(0.0f, -9.81f, 0.0f) * deltaTime * 0.5f;
+    p.position += p.velocity * deltaTime;
+    glm::vec3 d = p.position - cameraPosition;
+    p.cameraDistance = glm::dot(d, d);
+
+    float* ps = &positionSizeData[4 * liveCount];
+    ps[0] = p.position.x;
+    ps[1] = p.position.y;
+    ps[2] = p.position.z;
+    ps[3] = p.size;
+    uint8_t* c = &colorData[4 * liveCount];
+    for (int k = 0; k < 4; ++k) c[k] = static_cast<uint8_t>(static_cast<int>(p.color[k]));
+    ++liveCount;
+  }
+  // Farthest first, the dead (-1) last. The instance data above keep the
+  // order of the previous sort.
+  std::sort(particles.begin(), particles.end(), [](const Particle& a, const Particle& b) {
+    return a.cameraDistance > b.cameraDistance;
+  });
+}
+
+void ParticleSystem::spawn() {
+  // 800 a second, but no more than 12 in one step: at 60 ticks a second
+  // that is 12 a tick, 2160 alive at once, short of the pool of 3000.
+  double wanted = static_cast<double>(deltaTime) * 800.0;
+  int n = wanted >= 12.0 ? 12 : wanted > 0.0 ? static_cast<int>(wanted) : 0;
+  for (int k = 0; k < n; ++k) {
+    Particle& p = particles[findFreeParticle()];
+    p.life = 3.0f;
+    p.position = emitterPosition;
+    float z = spread();
+    float y = spread();
+    float x = spread();
+    p.velocity = emitterVelocity + glm::vec3(x, y, z);
+    p.color = pickColor();
+    p.size = static_cast<float>(gameRand() % 1000) / 2000.0f + 0.5f;
+  }
+}
+
+int ParticleSystem::findFreeParticle() {
+  for (int i = lastUsed; i < maxParticles; ++i)
+    if (particles[i].life < 0.0f) {
+      lastUsed = i;
+      return i;
+    }
+  for (int i = 0; i < lastUsed; ++i)
+    if (particles[i].life < 0.0f) {
+      lastUsed = i;
+      return i;
+    }
+  return 0;  // a full pool: the first record is taken over
+}
+
+glm::vec4 ParticleSystem::pickColor() {
+  if (colors.empty()) {
+    float r = static_cast<float>(gameRand() % 256);
+    float g = static_cast<float>(gameRand() % 256);
+    float b = static_cast<float>(gameRand() % 256);
+    float a = static_cast<float>(gameRand() % 256 / 3);
+    return glm::vec4(r, g, b, a);
+  }
+  return colors[static_cast<size_t>(gameRand()) % colors.size()];
+}
+
+void ParticleSystem::setMatrices(const glm::mat4& projectionMatrix, const glm::mat4& viewMatrix) {
+  projection = projectionMatrix;
+  view = viewMatrix;
+}
+
+void ParticleSystem::draw() {
+  if (liveCount == 0 || !programLinked(program)) return;
+
+  // Orphan the buffers, then fill only the live part.
+  glBindBuffer(GL_ARRAY_BUFFER, positionSizeBuffer);
+  glBufferData(GL_ARRAY_BUFFER, kPositionSizeBytes, nullptr, GL_DYNAMIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, liveCount * 4 * sizeof(float), positionSizeData.get());
+  glBindBuffer(GL_ARRAY_BUFFER, colorBuffer);
+  glBufferData(GL_ARRAY_BUFFER, kColorBytes, nullptr, GL_DYNAMIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, liveCount * 4, colorData.get());
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture.glTexture);
+  glUniform1i(texture.samplerLocation, 0);
+
+  // The camera's axes in the world are the view matrix's first two rows.
+  glUniform3f(cameraRightLocation, view[0][0], view[1][0], view[2][0]);
+  glUniform3f(cameraUpLocation, view[0][1], view[1][1], view[2][1]);
+  glm::mat4 vp = projection * view;
+  glUniformMatrix4fv(vpLocation, 1, GL_FALSE, &vp[0][0]);
+
+  glEnableVertexAttribArray(3);
+  glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glVertexAttribDivisor(3, 0);
+  glEnableVertexAttribArray(4);
+  glBindBuffer(GL_ARRAY_BUFFER, positionSizeBuffer);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glVertexAttribDivisor(4, 1);
+  glEnableVertexAttribArray(5);
+  glBindBuffer(GL_ARRAY_BUFFER, colorBuffer);
+  glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
+  glVertexAttribDivisor(5, 1);
+
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, liveCount);
+
+  glDisable(GL_BLEND);
+  glDisableVertexAttribArray(3);
+  glDisableVertexAttribArray(4);
+  glDisableVertexAttribArray(5);
+}
+
+void ParticleSystem::release() {
+  positionSizeData.reset();
+  colorData.reset();
+  for (GLuint* buffer : {&positionSizeBuffer, &billboardBuffer, &colorBuffer}) {
+    if (*buffer != 0) glDeleteBuffers(1, buffer);
+    *buffer = 0;
+  }
+  program = 0;  // borrowed from the Game, which deletes it
+  if (vertexArray != 0) glDeleteVertexArrays(1, &vertexArray);
+  vertexArray = 0;
+  texture.release();
+  std::vector<Particle>().swap(particles);
+  std::vector<glm::vec4>().swap(colors);
+  liveCount = 0;
+}
