@@ -32,19 +32,27 @@ shot() {
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 
 echo "Screenshots:"
+# The shipped maze starts in a corridor running along +x; the camera starts
+# looking along +z at its wall. A quarter turn to the left (the mouse moved
+# about 523 pixels left) looks down the corridor.
 shot start
-hold w 1.5;                                   shot walked_forward
-xdotool mousemove_relative -- 120 0; sleep 0.5; shot turned_right
-hold d 1.0;                                   shot strafed_right
-xdotool mousedown 1; sleep 1.0;               shot button_held
+xdotool mousemove_relative -- -262 0; sleep 0.2
+xdotool mousemove_relative -- -261 -90; sleep 0.5; shot turned_down_the_corridor
+hold w 1.5;                                        shot walked_forward
+xdotool mousedown 1; sleep 1.2;                    shot particles
 xdotool mouseup 1
-xdotool key z; sleep 0.5;                     shot first_person
-xdotool key z; sleep 0.2
-hold w 1.0; hold space 0.5;                   shot free_camera
-xdotool key z; sleep 0.5;                     shot third_person_again
-xdotool mousemove_relative -- -240 40; sleep 0.5
-xdotool mousedown 1; hold w 1.0; sleep 0.5;   shot particles
+xdotool key z; sleep 0.5;                          shot first_person
+xdotool key z; sleep 0.2                           # free camera: the keys fly it
+hold space 0.6
+xdotool mousemove_relative -- 0 200; sleep 0.2
+hold s 0.4;                                        shot free_camera
+xdotool key alt; sleep 0.2                         # Alt: the keys walk the player again
+hold w 1.0;                                        shot free_camera_player_walks
+xdotool key z; sleep 0.5                           # back to third person
+xdotool mousemove_relative -- 0 -200; sleep 0.3
+xdotool mousedown 1; hold w 1.0; sleep 0.3;        shot walking_with_particles
 xdotool mouseup 1
+sleep 3.5;                                         shot particles_gone
 
 xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
