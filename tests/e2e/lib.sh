@@ -46,7 +46,7 @@ e2e_copy_assets() {
 # waits for its window.
 e2e_start_in() {
   local dir="$1"
-  (cd "$dir" && exec "$GAME" </dev/null >"$LOG" 2>"$ERR") &
+  (cd "$dir" && exec env LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" </dev/null >"$LOG" 2>"$ERR") &
   GAME_PID=$!
   WID=""
   for _ in $(seq 1 200); do

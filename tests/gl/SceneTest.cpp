@@ -156,7 +156,7 @@ TEST(Scene, LoadSceneBuildsTheShippedMazeAndPlacesThePlayer) {
 
 TEST(Scene, MissingOrOversizedMazeLeavesTheLevelEmpty) {
   // A PNG header that claims 100000 x 100000 pixels: refused before decoding.
-  std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x02\0\0\0", 33);
+  std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x02\0\0\0", 29);
   struct Case {
     const char* name;
     std::string file;  // empty: no maze file at all
