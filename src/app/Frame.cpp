@@ -6,6 +6,7 @@
 #include "app/FrameRate.h"
 #include "app/Game.h"
 #include "app/Seams.h"
+#include "gfx/GLErrors.h"
 
 void Game::drawFrame() {
   ++frameCount;
@@ -17,6 +18,7 @@ void Game::drawFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   drawWorld();
   drawOverlay();
+  openglErrors += reportOpenGlErrors("in frame", framesDrawn);
 
   al_wait_for_vsync();
   al_flip_display();

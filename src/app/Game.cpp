@@ -10,7 +10,9 @@
 #include <ctime>
 
 #include "app/Seams.h"
+#include "gfx/GLErrors.h"
 #include "gfx/ShaderLoader.h"
+#include "gfx/Texture.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ Game::Game() {
   started = true;
   setDefaults();
   loadScene();
+  openglErrors += reportOpenGlErrors("after start-up, frame", framesDrawn);
   runEventLoop();
 }
 
@@ -79,7 +82,7 @@ int Game::createDisplay() {
   display = al_create_display(windowWidth, windowHeight);
   if (display == nullptr) return -1;
   al_set_window_title(display, "Tarvish Game");
-  icon = al_load_bitmap("assets/grass_tex_2.jpg");
+  icon = loadImageForDrawing("assets/grass_tex_2.jpg");
   if (icon != nullptr)
     al_set_display_icon(display, icon);
   else
@@ -166,6 +169,7 @@ Game::~Game() {
     if (*program != 0) glDeleteProgram(*program);
     *program = 0;
   }
+  if (display) openglErrors += reportOpenGlErrors("at shutdown, after frame", framesDrawn);
   mazeGrid.clear();
   if (eventQueue) al_destroy_event_queue(eventQueue);
   if (timer) al_destroy_timer(timer);

@@ -71,6 +71,8 @@ class Game {
   bool started = false;
   uint64_t ticksRun = 0;
   uint64_t framesDrawn = 0;
+  // OpenGL errors found after start-up, after each frame and at shutdown.
+  uint64_t openglErrors = 0;
 
   Game();                // runs the whole game; returns when it has ended
   explicit Game(NoRun);  // members only; call the steps yourself

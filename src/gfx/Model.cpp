@@ -24,33 +24,9 @@ bool Model::importFile(const char* path, GLuint shaderProgram) {
     return false;
   }
 
-  // Triangles only, read with every index checked against its mesh.
-  for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
-    const aiMesh* mesh = scene->mMeshes[m];
-    int first = static_cast<int>(vertices.size());
-    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
-      const aiFace& face = mesh->mFaces[f];
-      if (!isDrawableTriangle(face.mNumIndices, face.mIndices, mesh->mNumVertices)) continue;
-      for (int k = 0; k < 3; ++k) {
-        unsigned i = face.mIndices[k];
-        const aiVector3D& p = mesh->mVertices[i];
-        vertices.emplace_back(p.x, p.y, p.z);
-        if (mesh->mTextureCoords[0] != nullptr)
-          uvs.emplace_back(mesh->mTextureCoords[0][i].x, mesh->mTextureCoords[0][i].y);
-        else
-          uvs.emplace_back(0.0f, 0.0f);
-        if (mesh->mNormals != nullptr)
-          normals.emplace_back(mesh->mNormals[i].x, mesh->mNormals[i].y, mesh->mNormals[i].z);
-        else
-          normals.emplace_back(0.0f, 0.0f, 0.0f);
-      }
-    }
-    int count = static_cast<int>(vertices.size()) - first;
-    if (count == 0) continue;  // points or lines only: nothing to draw
-    meshTexture.push_back(static_cast<int>(mesh->mMaterialIndex));
-    meshFirst.push_back(first);
-    meshCount.push_back(count);
-  }
+  // Triangles only, read with every index checked against its mesh; the
+  // material indices become texture indices below.
+  appendSceneTriangles(*scene, vertices, uvs, normals, meshTexture, meshFirst, meshCount);
 
   // One texture per distinct file name; a file that failed keeps its name,
   // so it is tried only once.
@@ -58,8 +34,9 @@ bool Model::importFile(const char* path, GLuint shaderProgram) {
   std::vector<int> materialTexture(scene->mNumMaterials, -1);
   for (unsigned m = 0; m < scene->mNumMaterials; ++m) {
     aiString texturePath;
-    if (aiGetMaterialTexture(scene->mMaterials[m], aiTextureType_DIFFUSE, 0, &texturePath) !=
-        AI_SUCCESS)
+    if (scene->mMaterials[m] == nullptr ||
+        aiGetMaterialTexture(scene->mMaterials[m], aiTextureType_DIFFUSE, 0, &texturePath) !=
+            AI_SUCCESS)
       continue;
     std::string fileName = materialTextureFileName(path, texturePath.C_Str());
     int found = -1;

@@ -1,5 +1,10 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+struct aiScene;
 
 // The rules of a model import that need no GPU.
 
@@ -12,3 +17,14 @@ std::string materialTextureFileName(const std::string& modelPath, const std::str
 
 // A face the game can draw: exactly three indices, each inside the mesh.
 bool isDrawableTriangle(unsigned indexCount, const unsigned* indices, unsigned vertexCount);
+
+// The triangles of an imported scene, appended mesh by mesh to a model's
+// arrays: three vertices per triangle, zero normals or texture coordinates
+// where the file has none. Faces that are not triangles (points, lines) and
+// indices outside their mesh are left out, and a mesh with nothing left is
+// skipped. For each mesh kept, its material index (checked against the
+// scene's materials, -1 when out of range), first vertex and vertex count.
+void appendSceneTriangles(const aiScene& scene, std::vector<glm::vec3>& vertices,
+                          std::vector<glm::vec2>& uvs, std::vector<glm::vec3>& normals,
+                          std::vector<int>& meshMaterial, std::vector<int>& meshFirst,
+                          std::vector<int>& meshCount);

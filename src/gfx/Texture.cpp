@@ -2,13 +2,22 @@
 
 #include <cstdio>
 
+ALLEGRO_BITMAP* loadImageForDrawing(const char* path) {
+  int flags = al_get_new_bitmap_flags();
+  al_set_new_bitmap_flags((flags & ~ALLEGRO_VIDEO_BITMAP) | ALLEGRO_MEMORY_BITMAP);
+  ALLEGRO_BITMAP* bitmap = al_load_bitmap(path);
+  al_set_new_bitmap_flags(flags);
+  if (bitmap != nullptr) al_convert_bitmap(bitmap);  // to a video bitmap, as the flags say
+  return bitmap;
+}
+
 Texture::~Texture() { release(); }
 
 bool Texture::load(const char* path, bool clamp) {
   // A Texture is loaded once, right after it is made; a second load would
   // otherwise leak the first bitmap.
   if (bitmap != nullptr) release();
-  bitmap = al_load_bitmap(path);
+  bitmap = loadImageForDrawing(path);
   fileName = path;
   if (bitmap == nullptr) {
     std::printf("%s : file not found.\n", path);

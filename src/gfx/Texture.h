@@ -3,6 +3,13 @@
 
 #include "gfx/GL.h"
 
+// Loads an image file for drawing: decoded into memory first, then made a
+// video bitmap with its OpenGL texture. Allegro's PNG reader, stopped by a
+// file cut short, leaves its half-made bitmap behind locked; were that a
+// video bitmap, destroying the display would never finish. Null when the
+// file cannot be read.
+ALLEGRO_BITMAP* loadImageForDrawing(const char* path);
+
 // One image file loaded as an Allegro bitmap whose OpenGL texture the shaders
 // sample directly. The OpenGL texture belongs to the bitmap: destroying the
 // bitmap frees it, so a Texture never deletes the texture name itself.

@@ -12,7 +12,7 @@ const char* kFontImage = "assets/fonts/freesans_font.png";
 TextRenderer::~TextRenderer() { release(); }
 
 void TextRenderer::init(GLuint guiProgram) {
-  fontBitmap = al_load_bitmap(kFontImage);
+  fontBitmap = loadImageForDrawing(kFontImage);
   if (fontBitmap == nullptr) {
     std::printf("%s : file not found.\n", kFontImage);
   } else {

@@ -44,18 +44,35 @@ e2e_copy_assets() {
 
 # Starts the game with its working directory $1, standard input empty, and
 # waits for its window.
+#
+# Now and then, many game runs into one virtual X server, Allegro finds no
+# video adapter at start-up (its XRandR query comes back empty) and the game
+# says it cannot make a window. That is the test server's doing, and the
+# game's answer to it is the right one; the start is tried again once.
 e2e_start_in() {
-  local dir="$1"
-  (cd "$dir" && exec env LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" </dev/null >"$LOG" 2>"$ERR") &
-  GAME_PID=$!
-  WID=""
-  for _ in $(seq 1 200); do
-    WID=$(xdotool search --onlyvisible --name '^Tarvish Game$' 2>/dev/null | head -n 1)
+  local dir="$1" attempt
+  for attempt in 1 2; do
+    (cd "$dir" && [ -n "${TARVISH_GAME_ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$TARVISH_GAME_ASAN_OPTIONS"
+     exec env LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" </dev/null >"$LOG" 2>"$ERR") &
+    GAME_PID=$!
+    WID=""
+    for _ in $(seq 1 200); do
+      WID=$(xdotool search --onlyvisible --name '^Tarvish Game$' 2>/dev/null | head -n 1)
+      [ -n "$WID" ] && break
+      kill -0 "$GAME_PID" 2>/dev/null || break
+      sleep 0.1
+    done
     [ -n "$WID" ] && break
+    if ! kill -0 "$GAME_PID" 2>/dev/null && [ "$attempt" = 1 ] &&
+       grep -q '^Could not start the game: no window' "$LOG"; then
+      wait "$GAME_PID"
+      echo "(the virtual X server gave the game no window; starting it again)"
+      sleep 0.5
+      continue
+    fi
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared"
-    sleep 0.1
+    fail "no window titled 'Tarvish Game' appeared"
   done
-  [ -n "$WID" ] || fail "no window titled 'Tarvish Game' appeared"
   # Keyboard focus follows the pointer on a bare X server: put it inside.
   xdotool mousemove --window "$WID" 400 300
   sleep 0.5
@@ -82,6 +99,7 @@ e2e_quit_and_check() {
   e2e_wait_exit 20
   [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS, expected 0"
   [ "$(tail -n 1 "$LOG")" = "Game successfully ended" ] || fail "last line is not 'Game successfully ended'"
+  ! grep -q '^OpenGL error' "$LOG" || fail "the run raised OpenGL errors"
 }
 
 e2e_screenshot() { import -window root "$1"; }
@@ -91,5 +109,17 @@ e2e_pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
 }
 
-expect_line() { grep -qxF -- "$1" "$LOG" || fail "missing line: $1"; }
+# Waits up to 15 s for a line: start-up goes on printing after the window
+# has appeared.
+# A line given as "re:PATTERN" is matched as an extended regular expression.
+expect_line() {
+  for _ in $(seq 1 150); do
+    case "$1" in
+      re:*) grep -qxE -- "${1#re:}" "$LOG" && return 0 ;;
+      *) grep -qxF -- "$1" "$LOG" && return 0 ;;
+    esac
+    sleep 0.1
+  done
+  fail "missing line: $1"
+}
 expect_no_line() { ! grep -qF -- "$1" "$LOG" || fail "unexpected line: $1"; }

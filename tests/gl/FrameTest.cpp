@@ -90,3 +90,14 @@ TEST_F(FrameTest, TicksAndFramesAllocateNothing) {
   game.leftButtonDown = false;
   EXPECT_TRUE(glErrors().empty());
 }
+
+TEST_F(FrameTest, OpenGlErrorsAreFoundAndReported) {
+  uint64_t before = game.openglErrors;
+  game.drawFrame();
+  EXPECT_EQ(game.openglErrors, before);
+  glEnable(0x7FFF);  // not a capability: GL_INVALID_ENUM
+  std::string out = captureStdout([&] { game.drawFrame(); });
+  EXPECT_EQ(game.openglErrors, before + 1);
+  EXPECT_NE(out.find("OpenGL error 0x0500 in frame "), std::string::npos) << out;
+  game.openglErrors = before;  // the error was ours, not the game's
+}

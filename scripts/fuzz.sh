@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for a while (60 s by
+# default) from its seed corpus. A crash leaves its input under out/fuzz/
+# and makes this script fail; turn each such input into a regression test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+seconds=${1:-60}
+
+CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j"$(nproc 2>/dev/null || echo 2)"
+
+mkdir -p out/fuzz
+status=0
+for target in maze_scan model_import; do
+  seeds=fuzz/corpus/${target%%_*}
+  [ "$target" = model_import ] && seeds=fuzz/corpus/obj
+  # Assimp's OBJ reader leaks a little on some broken files (its own
+  # allocations, once per import); leak checking there would stop the
+  # search at once, so it is left to the sanitizer runs of the game.
+  extra=""
+  leaks=1
+  [ "$target" = model_import ] && extra="-detect_leaks=0" && leaks=0
+  work=$(mktemp -d)
+  cp "$seeds"/* "$work"/
+  echo "=== ${target}_fuzzer for ${seconds} s ==="
+  if ! ASAN_OPTIONS=detect_leaks=$leaks ./build-fuzz/${target}_fuzzer "$work" -max_total_time="$seconds" -timeout=10 \
+       -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=out/fuzz/${target}- $extra \
+       2>&1 | grep -E '^(#[0-9]+ +DONE|==[0-9]+==|SUMMARY|stat::number_of_executed_units|Done)' ; then
+    :
+  fi
+  if ls out/fuzz/${target}-* >/dev/null 2>&1; then
+    echo "${target}_fuzzer found a crash: $(ls out/fuzz/${target}-*)"
+    status=1
+  fi
+  rm -rf "$work"
+done
+exit $status

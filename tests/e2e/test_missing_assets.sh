@@ -1,0 +1,65 @@
+# Every file below assets/ in turn, and then all of them: the game starts
+# without it, prints its line for it, plays on with real input, and ends on
+# Escape with "Game successfully ended" and status 0, with no OpenGL error.
+source "$(dirname "$0")/lib.sh" "$@"
+
+# The line a missing file should bring ("" when nothing is said of it).
+expected_line() {
+  case "$1" in
+    assets/shaders/*.vert) echo "Unable to open: $1." ;;
+    assets/shaders/*.frag) echo "" ;;  # its empty source fails to compile; checked below
+    assets/models/rectangle.obj) echo "Couldn't load model. Error Importing Asset: $1" ;;
+    assets/models/rectangle.mtl) echo "" ;;  # the model loads without its materials
+    assets/mazes/maze_02.png) echo "Could not load scene from image file: $1" ;;
+    *) echo "$1 : file not found." ;;
+  esac
+}
+
+play_a_little() {
+  xdotool keydown w; sleep 0.3; xdotool keyup w
+  xdotool mousemove_relative -- 40 10; sleep 0.2
+  xdotool mousedown 1; sleep 0.3; xdotool mouseup 1
+  xdotool click --repeat 2 4   # the wheel
+  xdotool key z; sleep 0.2; xdotool key z; sleep 0.2
+  xdotool keydown space; sleep 0.2; xdotool keyup space
+  xdotool key z; sleep 0.2
+  e2e_alive || fail "the game ended while playing"
+}
+
+mapfile -t files < <(cd "$REPO_ROOT" && find assets -type f | sort)
+[ "${#files[@]}" -ge 25 ] || fail "expected the full set of assets, found ${#files[@]}"
+
+for f in "${files[@]}"; do
+  echo "--- without $f"
+  dir=$(e2e_copy_assets)
+  rm "$dir/$f"
+  e2e_start_in "$dir"
+  line=$(expected_line "$f")
+  [ -z "$line" ] || expect_line "$line"
+  case "$f" in
+    assets/shaders/*.frag)
+      # the compiler's log follows the fragment shader's line
+      next=$(grep -A1 -xF "Compiling shader: $f" "$LOG" | tail -n 1)
+      [ -n "$next" ] && [ "$next" != "Linking program" ] || fail "no compiler log for the missing $f" ;;
+  esac
+  play_a_little
+  e2e_quit_and_check
+  rm -rf "$dir"
+done
+
+echo "--- with assets/ empty"
+dir=$(e2e_copy_assets)
+rm -rf "$dir/assets"/*
+e2e_start_in "$dir"
+for f in "${files[@]}"; do
+  line=$(expected_line "$f")
+  # The model's own files and the maze's textures are never reached.
+  case "$f" in
+    assets/models/rectangle_diffuse.png|assets/models/rectangle.mtl) continue ;;
+    assets/sandstone_small.jpg|assets/grass_001*.png) continue ;;
+  esac
+  [ -z "$line" ] || expect_line "$line"
+done
+play_a_little
+e2e_quit_and_check
+echo PASS
