@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -67,9 +68,9 @@ class Game {
 
   // Not part of the game's rules: true once start-up got a window and a
   // working OpenGL context, and two counters that let tests see how many
-  // ticks ran and frames were drawn.
+  // ticks ran and frames were drawn (the ticks also from another thread).
   bool started = false;
-  uint64_t ticksRun = 0;
+  std::atomic<uint64_t> ticksRun{0};
   uint64_t framesDrawn = 0;
   // OpenGL errors found after start-up, after each frame and at shutdown.
   uint64_t openglErrors = 0;

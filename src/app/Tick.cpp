@@ -22,7 +22,7 @@ constexpr float kHeadHeight = 2.0f;
 }  // namespace
 
 void Game::tick() {
-  ++ticksRun;
+  ticksRun.fetch_add(1, std::memory_order_relaxed);
   redraw = true;
   updateCamera();
   if (!(freeCamera && !freeCameraPlayerControl)) movePlayer();

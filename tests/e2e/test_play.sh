@@ -28,6 +28,15 @@ for mode in first_person free_camera third_person; do
   e2e_alive || fail "the game ended in $mode"
 done
 
+# The wheel to both bounds of the field of view and back, particles on:
+# every frame of the run is checked for OpenGL errors on the way out.
+xdotool click --repeat 60 --delay 5 4; sleep 0.3
+xdotool click --repeat 200 --delay 5 5; sleep 0.3
+import -window "$WID" "$WORK/wide.png"
+xdotool click --repeat 140 --delay 5 4
+xdotool mousedown 1; sleep 0.5; xdotool mouseup 1
+e2e_alive || fail "the game ended while zooming"
+
 # First person, looking straight up out of the corridor: sky in the middle.
 xdotool key z; sleep 0.3
 xdotool mousemove_relative -- 0 -300; sleep 0.3
