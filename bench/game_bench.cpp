@@ -23,9 +23,8 @@ CollisionGrid perfectMazeGrid(int size) {
 void Tick(benchmark::State& state) {
   int size = static_cast<int>(state.range(0));
   Game game{NoRun{}};
-  game.windowWidth = 800;
-  game.windowHeight = 600;
-  game.mouseSensitivity = 0.003f;
+  game.setWindowDefaults();
+  game.setCameraDefaults();
   game.setInputDefaults();
   game.mazeGrid = perfectMazeGrid(size);
   game.player.position = glm::vec3(6, 0, 6);

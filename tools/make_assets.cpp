@@ -7,6 +7,7 @@
 // Files land under OUTPUT_ROOT/assets/. The shaders in assets/shaders are
 // written by hand and are not touched.
 
+#include "overlay/TextLayout.h"
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
@@ -727,14 +728,6 @@ bool makeModel() {
 // (c - 32) / 16 from the top. The overlay draws only the left w + 2 pixels of
 // a cell, so each glyph is fitted into columns 1 .. w of its cell.
 
-const int kGlyphWidth[91] = {
-    6,  3,  7,  15, 14, 22, 16, 3,  6,  6,  7,  12, 3,  6,  4,  8,   // 32-47
-    13, 8,  13, 13, 12, 13, 13, 12, 13, 13, 3,  3,  13, 13, 13, 12,  // 48-63
-    25, 16, 15, 17, 16, 14, 13, 19, 16, 3,  11, 16, 12, 19, 16, 20,  // 64-79
-    15, 21, 16, 16, 13, 16, 16, 25, 16, 17, 15, 5,  8,  5,  10, 16,  // 80-95
-    5,  14, 13, 13, 13, 12, 5,  13, 13, 3,  5,  12, 3,  19, 12, 12,  // 96-111
-    13, 13, 8,  12, 5,  12, 13, 17, 11, 12, 11};                     // 112-122
-
 // Glyphs are rendered this many times larger and then averaged down, which
 // gives clean anti-aliasing and lets a glyph be narrowed by any amount.
 const int kOver = 4;
@@ -782,7 +775,7 @@ bool makeFont() {
   int squeezed = 0;
 
   for (int code = 33; code <= 122; ++code) {
-    const int w = kGlyphWidth[code - 32];
+    const int w = glyphWidth(code - 32);
     al_set_target_bitmap(scratch);
     al_clear_to_color(al_map_rgba(0, 0, 0, 0));
     al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);

@@ -71,10 +71,14 @@ int Game::initialize() {
   return 0;
 }
 
-int Game::createDisplay() {
+void Game::setWindowDefaults() {
   windowWidth = 800;
   windowHeight = 600;
   ticksPerSecond = 60;
+}
+
+int Game::createDisplay() {
+  setWindowDefaults();
   al_set_new_display_flags(ALLEGRO_OPENGL | ALLEGRO_OPENGL_3_0);
   // Depth testing needs a depth buffer, which Allegro does not ask for by
   // default; without one the sky would cover the maze.
@@ -102,15 +106,7 @@ int Game::initializeGraphics() {
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
 
-  cameraPosition = glm::vec3(0.0f, 5.0f, 5.0f);
-  cameraDirection = glm::vec3(0.0f, 0.0f, 1.0f);
-  cameraUp = glm::vec3(0.0f, 1.0f, 0.0f);
-  cameraRight = glm::vec3(1.0f, 0.0f, 0.0f);
-  cameraYaw = 0.0f;
-  cameraPitch = -0.785f;  // about 45 degrees down; not -pi/4
-  fieldOfView = 45.0f;
-  zoom = 0.0f;
-  mouseSensitivity = 0.003f;
+  setCameraDefaults();
 
   standardProgram = loadShaderProgram("assets/shaders/StandardShading.vert",
                                       "assets/shaders/StandardShading.frag");
@@ -121,6 +117,18 @@ int Game::initializeGraphics() {
   particleProgram = loadShaderProgram("assets/shaders/ParticleVertex.vert",
                                       "assets/shaders/ParticleFragment.frag");
   return 0;
+}
+
+void Game::setCameraDefaults() {
+  cameraPosition = glm::vec3(0.0f, 5.0f, 5.0f);
+  cameraDirection = glm::vec3(0.0f, 0.0f, 1.0f);
+  cameraUp = glm::vec3(0.0f, 1.0f, 0.0f);
+  cameraRight = glm::vec3(1.0f, 0.0f, 0.0f);
+  cameraYaw = 0.0f;
+  cameraPitch = -0.785f;  // about 45 degrees down; not -pi/4
+  fieldOfView = 45.0f;
+  zoom = 0.0f;
+  mouseSensitivity = 0.003f;
 }
 
 void Game::setDefaults() {

@@ -86,7 +86,12 @@ class Game {
   int createDisplay();
   int initializeGraphics();
   void setDefaults();
-  // The frame counter, mouse, maze sizes and input flags of setDefaults.
+  // The parts of start-up that need no window, for a game stepped by hand:
+  // the window's size and tick rate (createDisplay), the camera
+  // (initializeGraphics), and the frame counter, mouse, maze sizes and input
+  // flags (setDefaults).
+  void setWindowDefaults();
+  void setCameraDefaults();
   void setInputDefaults();
   void loadScene();
 

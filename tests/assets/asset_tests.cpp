@@ -1,6 +1,7 @@
 // Checks on the committed assets (as the game will load them) and on the
 // perfect-maze generator.
 
+#include "overlay/TextLayout.h"
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 #include <assimp/postprocess.h>
@@ -79,16 +80,11 @@ TEST(AssetImages, EveryImageLoadsAndIsAtLeast16Pixels) {
 // every glyph's ink must stay inside them; and a printable glyph must have
 // some ink at all.
 TEST(FontAtlas, GlyphInkStaysInsideTheColumnsTheOverlayDraws) {
-  const int kGlyphWidth[91] = {
-      6,  3,  7,  15, 14, 22, 16, 3,  6,  6,  7,  12, 3,  6,  4,  8,  13, 8,  13, 13, 12, 13, 13,
-      12, 13, 13, 3,  3,  13, 13, 13, 12, 25, 16, 15, 17, 16, 14, 13, 19, 16, 3,  11, 16, 12, 19,
-      16, 20, 15, 21, 16, 16, 13, 16, 16, 25, 16, 17, 15, 5,  8,  5,  10, 16, 5,  14, 13, 13, 13,
-      12, 5,  13, 13, 3,  5,  12, 3,  19, 12, 12, 13, 13, 8,  12, 5,  12, 13, 17, 11, 12, 11};
   Pixels atlas = loadAsset("fonts/freesans_font.png");
   ASSERT_EQ(atlas.w, 512);
   ASSERT_EQ(atlas.h, 512);
   for (int code = 32; code <= 122; ++code) {
-    const int drawn = kGlyphWidth[code - 32] + 2;
+    const int drawn = glyphWidth(code - 32) + 2;
     const int cx = (code % 16) * 32, cy = ((code - 32) / 16) * 32;
     int ink = 0, outside = 0, tinted = 0;
     for (int y = 0; y < 32; ++y)

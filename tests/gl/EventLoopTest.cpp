@@ -3,57 +3,36 @@
 // the loop runs until the Escape release at the end of the batch.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "EventFeed.h"
 #include "GlTestMain.h"
 
 namespace {
 
 struct EventLoopTest : testing::Test {
   Game& game = testGame();
-  ALLEGRO_EVENT_SOURCE source{};
+  std::unique_ptr<EventFeed> feed;
 
   void SetUp() override {
     game.setInputDefaults();
     // The tick timer is slowed right down so only the emitted events tick.
     al_set_timer_speed(game.timer, 1000.0);
     al_flush_event_queue(game.eventQueue);
-    al_init_user_event_source(&source);
-    al_register_event_source(game.eventQueue, &source);
+    feed = std::make_unique<EventFeed>(game.eventQueue);
   }
   void TearDown() override {
-    al_unregister_event_source(game.eventQueue, &source);
-    al_destroy_user_event_source(&source);
+    feed.reset();
     al_stop_timer(game.timer);
     game.setInputDefaults();  // leave the input state as start-up made it
     game.zoom = 0;
   }
 
-  void emit(ALLEGRO_EVENT event) { al_emit_user_event(&source, &event, nullptr); }
-  void key(ALLEGRO_EVENT_TYPE type, int keycode, bool repeat = false) {
-    ALLEGRO_EVENT e{};
-    e.type = type;
-    e.keyboard.keycode = keycode;
-    e.keyboard.repeat = repeat;
-    emit(e);
-  }
-  void button(ALLEGRO_EVENT_TYPE type, unsigned b) {
-    ALLEGRO_EVENT e{};
-    e.type = type;
-    e.mouse.button = b;
-    emit(e);
-  }
-  void axes(int dx, int dy, int dz) {
-    ALLEGRO_EVENT e{};
-    e.type = ALLEGRO_EVENT_MOUSE_AXES;
-    e.mouse.dx = dx;
-    e.mouse.dy = dy;
-    e.mouse.dz = dz;
-    emit(e);
-  }
-  void timerEvent() {
-    ALLEGRO_EVENT e{};
-    e.type = ALLEGRO_EVENT_TIMER;
-    emit(e);
-  }
+  void emit(ALLEGRO_EVENT event) { feed->emit(event); }
+  void key(ALLEGRO_EVENT_TYPE type, int keycode, bool repeat = false) { feed->key(type, keycode, repeat); }
+  void button(ALLEGRO_EVENT_TYPE type, unsigned b) { feed->button(type, b); }
+  void axes(int dx, int dy, int dz) { feed->axes(dx, dy, dz); }
+  void timerEvent() { feed->timer(); }
   // Ends the batch with an Escape release and runs the loop over it.
   void run() {
     key(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE);

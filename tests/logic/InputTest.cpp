@@ -7,10 +7,8 @@ namespace {
 struct InputTest : testing::Test {
   Game game{NoRun{}};
   void SetUp() override {
-    game.windowWidth = 800;
-    game.windowHeight = 600;
-    game.ticksPerSecond = 60;
-    game.fieldOfView = 45.0f;
+    game.setWindowDefaults();
+    game.setCameraDefaults();
     game.setInputDefaults();
   }
   void axes(int dx, int dy, int dz) {

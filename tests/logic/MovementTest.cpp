@@ -11,12 +11,8 @@ namespace {
 struct MovementTest : testing::Test {
   Game game{NoRun{}};
   void SetUp() override {
-    game.windowWidth = 800;
-    game.windowHeight = 600;
-    game.ticksPerSecond = 60;
-    game.cameraPitch = -0.785f;
-    game.fieldOfView = 45.0f;
-    game.mouseSensitivity = 0.003f;
+    game.setWindowDefaults();
+    game.setCameraDefaults();
     game.setInputDefaults();
   }
   void hold(int key) { game.onKeyDown(key); }

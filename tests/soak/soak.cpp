@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "EventFeed.h"
 #include "app/Game.h"
 
 namespace {
@@ -28,28 +29,10 @@ double residentMegabytes() {
 }
 
 struct DemoInput {
-  ALLEGRO_EVENT_SOURCE* source;
-  void emit(ALLEGRO_EVENT e) { al_emit_user_event(source, &e, nullptr); }
-  void key(ALLEGRO_EVENT_TYPE type, int code) {
-    ALLEGRO_EVENT e{};
-    e.type = type;
-    e.keyboard.keycode = code;
-    emit(e);
-  }
-  void button(ALLEGRO_EVENT_TYPE type, unsigned b) {
-    ALLEGRO_EVENT e{};
-    e.type = type;
-    e.mouse.button = b;
-    emit(e);
-  }
-  void motion(int dx, int dy, int dz) {
-    ALLEGRO_EVENT e{};
-    e.type = ALLEGRO_EVENT_MOUSE_AXES;
-    e.mouse.dx = dx;
-    e.mouse.dy = dy;
-    e.mouse.dz = dz;
-    emit(e);
-  }
+  EventFeed& feed;
+  void key(ALLEGRO_EVENT_TYPE type, int code) { feed.key(type, code); }
+  void button(ALLEGRO_EVENT_TYPE type, unsigned b) { feed.button(type, b); }
+  void motion(int dx, int dy, int dz) { feed.axes(dx, dy, dz); }
   static void pause(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   }
@@ -105,9 +88,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
 
-  ALLEGRO_EVENT_SOURCE source;
-  al_init_user_event_source(&source);
-  al_register_event_source(game.eventQueue, &source);
+  EventFeed feed(game.eventQueue);
 
   struct Sample {
     double t, ticksPerSecond, megabytes;
@@ -117,7 +98,7 @@ int main(int argc, char** argv) {
   std::atomic<bool> done{false};
 
   std::thread input([&] {
-    DemoInput player{&source};
+    DemoInput player{feed};
     while (!done) player.demoOnce();
   });
   std::thread sampler([&] {
@@ -137,14 +118,12 @@ int main(int argc, char** argv) {
       if (t >= duration) break;
     }
     done = true;
-    DemoInput{&source}.key(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE);
+    feed.key(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE);
   });
 
   game.runEventLoop();
   sampler.join();
   input.join();
-  al_unregister_event_source(game.eventQueue, &source);
-  al_destroy_user_event_source(&source);
 
   // Judge the samples after the warm-up.
   double slowest = 1e9, first = -1, highest = 0;
