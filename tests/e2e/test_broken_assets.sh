@@ -76,6 +76,10 @@ run_case "a model of 200,000 triangles" \
   "awk 'BEGIN { n = 317; for (j = 0; j < n; j++) for (i = 0; i < n; i++) printf \"v %d %d 0\\n\", i, j;
         for (j = 0; j < n - 1; j++) for (i = 0; i < n - 1; i++) { a = j * n + i + 1;
           printf \"f %d %d %d\\nf %d %d %d\\n\", a, a + 1, a + n + 1, a, a + n + 1, a + n } }' > $obj"
+# Found by fuzzing: Assimp read from memory crashes on this; the game reads
+# its model from a file, which must stay safe.
+run_case "a model naming its materials through NUL bytes" \
+  "cp '$REPO_ROOT/fuzz/corpus/obj/mtllib_with_nul_bytes.obj' $obj"
 run_case "a material texture with an absolute path" "with_material /etc/hosts" \
   "assets/models/hosts : file not found."
 run_case "a material texture reaching up with .." "with_material ../../secret.png" \
