@@ -39,12 +39,7 @@ bool Model::importFile(const char* path, GLuint shaderProgram) {
             AI_SUCCESS)
       continue;
     std::string fileName = materialTextureFileName(path, texturePath.C_Str());
-    int found = -1;
-    for (size_t j = 0; j < textures.size(); ++j)
-      if (textures[j]->getFileName() == fileName) {
-        found = static_cast<int>(j);
-        break;
-      }
+    int found = findTextureByName(textures, fileName);
     if (found < 0) {
       Texture* texture = new Texture();
       texture->load(fileName.c_str(), false);

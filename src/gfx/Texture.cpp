@@ -11,6 +11,12 @@ ALLEGRO_BITMAP* loadImageForDrawing(const char* path) {
   return bitmap;
 }
 
+int findTextureByName(const std::vector<Texture*>& textures, const std::string& fileName) {
+  for (size_t i = 0; i < textures.size(); ++i)
+    if (textures[i]->getFileName() == fileName) return static_cast<int>(i);
+  return -1;
+}
+
 Texture::~Texture() { release(); }
 
 bool Texture::load(const char* path, bool clamp) {

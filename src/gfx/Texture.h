@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "gfx/GL.h"
 
@@ -9,6 +10,13 @@
 // video bitmap, destroying the display would never finish. Null when the
 // file cannot be read.
 ALLEGRO_BITMAP* loadImageForDrawing(const char* path);
+
+class Texture;
+
+// The index of the texture loaded from exactly this file name (a failed
+// load keeps its name, so it is found too), or -1. Owners share textures by
+// name through this.
+int findTextureByName(const std::vector<Texture*>& textures, const std::string& fileName);
 
 // One image file loaded as an Allegro bitmap whose OpenGL texture the shaders
 // sample directly. The OpenGL texture belongs to the bitmap: destroying the

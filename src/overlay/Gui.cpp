@@ -29,6 +29,7 @@ void TextRenderer::init(GLuint guiProgram) {
   glGenBuffers(1, &vertexBuffer);
   glGenBuffers(1, &uvBuffer);
   program = guiProgram;
+  programUsable = programLinked(program);
   samplerLocation = uniformLocation(program, "varTextureSampler");
   mvpLocation = uniformLocation(program, "varMVP");
   positions.reserve(64 * 6);  // room for any frame-rate line
@@ -37,7 +38,7 @@ void TextRenderer::init(GLuint guiProgram) {
 
 void TextRenderer::print(const char* text, const float* mvp) {
   // No font, no text: a missing atlas is never sampled.
-  if (fontTexture == 0 || !programLinked(program)) return;
+  if (fontTexture == 0 || !programUsable) return;
   layoutText(text, positions, uvs);
 
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
@@ -78,6 +79,7 @@ void TextRenderer::release() {
   fontBitmap = nullptr;
   fontTexture = 0;
   program = 0;
+  programUsable = false;
 }
 
 Gui::~Gui() { release(); }
@@ -104,8 +106,8 @@ void Gui::init(GLuint guiProgram) {
 }
 
 int Gui::addImage(const char* path) {
-  for (size_t i = 0; i < images.size(); ++i)
-    if (images[i]->getFileName() == path) return static_cast<int>(i);
+  int found = findTextureByName(images, path);
+  if (found >= 0) return found;
   Texture* image = new Texture();
   image->load(path, false);
   images.push_back(image);

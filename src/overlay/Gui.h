@@ -15,6 +15,7 @@ class TextRenderer {
   GLuint vertexBuffer = 0;
   GLuint uvBuffer = 0;
   GLuint program = 0;  // shared; the Game deletes it
+  bool programUsable = false;  // it linked: a failed program is never drawn with
   GLint samplerLocation = -1;
   GLint mvpLocation = -1;
 

@@ -46,6 +46,7 @@ void ParticleSystem::init(GLuint particleProgram) {
   glBufferData(GL_ARRAY_BUFFER, kColorBytes, nullptr, GL_STREAM_DRAW);
 
   program = particleProgram;
+  programUsable = programLinked(program);
   cameraRightLocation = uniformLocation(program, "varCameraRight");
   cameraUpLocation = uniformLocation(program, "varCameraUp");
   vpLocation = uniformLocation(program, "varVP");
@@ -147,7 +148,7 @@ void ParticleSystem::setMatrices(const glm::mat4& projectionMatrix, const glm::m
 }
 
 void ParticleSystem::draw() {
-  if (liveCount == 0 || !programLinked(program)) return;
+  if (liveCount == 0 || !programUsable) return;
 
   // Orphan the buffers, then fill only the live part.
   glBindBuffer(GL_ARRAY_BUFFER, positionSizeBuffer);
@@ -199,6 +200,7 @@ void ParticleSystem::release() {
     *buffer = 0;
   }
   program = 0;  // borrowed from the Game, which deletes it
+  programUsable = false;
   if (vertexArray != 0) glDeleteVertexArrays(1, &vertexArray);
   vertexArray = 0;
   texture.release();

@@ -38,6 +38,7 @@ class ParticleSystem {
   glm::mat4 projection{1.0f};
   glm::mat4 view{1.0f};
   GLuint program = 0;  // shared; the Game deletes it
+  bool programUsable = false;  // it linked: a failed program is never drawn with
   GLint cameraRightLocation = -1;
   GLint cameraUpLocation = -1;
   GLint vpLocation = -1;

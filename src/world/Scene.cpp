@@ -52,7 +52,6 @@ bool Scene::buildFromImage(float wallHeight, float cellSize, glm::vec3& startPoi
                            ALLEGRO_BITMAP* image) {
   int height = al_get_bitmap_height(image);
   int width = al_get_bitmap_width(image);
-  mazeGrid.assign(static_cast<size_t>(width), std::vector<uint8_t>(static_cast<size_t>(height), 0));
 
   double t0 = gameClock();
   std::vector<MazeCell> cells;
