@@ -109,6 +109,28 @@ __attribute__((flatten)) void writeWall(MeshWriter& w, int side, int x, int y, i
   }
 }
 
+// The top of a run of `length` wall cells along row y from column x: a
+// quad at wallHeight facing up, wound like a floor quad (corners 1, 2, 3,
+// 1, 3, 4), the texture repeating once per cell along the run.
+__attribute__((flatten)) void writeWallTop(MeshWriter& w, int x, int y, int length,
+                                           float wallHeight, float cellSize, float half) {
+  float xa = static_cast<float>(x) * cellSize - half;
+  float xb = static_cast<float>(x + length - 1) * cellSize + half;
+  float cz = static_cast<float>(y) * cellSize;
+  float za = cz - half, zb = cz + half;
+  const glm::vec3 c1(xa, wallHeight, za), c2(xa, wallHeight, zb), c3(xb, wallHeight, zb),
+      c4(xb, wallHeight, za);
+  float u = static_cast<float>(length);
+  const glm::vec2 t1(0, 1), t2(0, 0), t3(u, 0), t4(u, 1);
+  const glm::vec3 up(0, 1, 0);
+  w.vertex(c1, t1, up);
+  w.vertex(c2, t2, up);
+  w.vertex(c3, t3, up);
+  w.vertex(c1, t1, up);
+  w.vertex(c3, t3, up);
+  w.vertex(c4, t4, up);
+}
+
 // Large vertex arrays are written once, front to back, right after they are
 // made. Asking for huge pages there saves a page fault every 4 KiB, which on
 // a virtual machine is much of the cost of the whole scan.
@@ -144,7 +166,7 @@ void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHei
   const float half = cellSize * 0.5f;
 
   // Count first, so every array is allocated once, at its final size.
-  size_t grass = 0, red = 0, blue = 0, wallQuads = 0;
+  size_t grass = 0, red = 0, blue = 0, wallQuads = 0, topQuads = 0;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) switch (classifyCell(g.at(x, y))) {
         case CellKind::Grass: ++grass; break;
@@ -152,6 +174,7 @@ void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHei
         case CellKind::Blue: ++blue; break;
         case CellKind::Wall:
           for (int side = 0; side < 4; ++side) wallQuads += g.startsRun(x, y, side);
+          topQuads += x == 0 || !g.isWall(x - 1, y);
           break;
         case CellKind::Empty: break;
       }
@@ -159,7 +182,9 @@ void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHei
   out.grass.reserve(grass * 6);
   out.red.reserve(red * 6);
   out.blue.reserve(blue * 6);
-  MeshWriter wall{out.wall}, grassFloor{out.grass}, redFloor{out.red}, blueFloor{out.blue};
+  out.wallTop.reserve(topQuads * 6);
+  MeshWriter wall{out.wall}, grassFloor{out.grass}, redFloor{out.red}, blueFloor{out.blue},
+      wallTop{out.wallTop};
 
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -180,6 +205,12 @@ void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHei
         }
         writeFloor(*floor, x, y, cellSize, half);
         continue;
+      }
+      if (x == 0 || !g.isWall(x - 1, y)) {  // the first wall cell of a run along the row
+        int length = 1;
+        while (x + length < width && g.isWall(x + length, y)) ++length;
+        writeWallTop(wallTop, x, y, length, wallHeight, cellSize, half);
+        out.hasWallTop = true;
       }
       for (int side = 0; side < 4; ++side) {
         if (cell.faceDone[side]) continue;

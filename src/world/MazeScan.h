@@ -43,9 +43,14 @@ struct MeshArrays {
 
 struct MazeMeshes {
   MeshArrays wall, grass, red, blue;
-  bool hasWall = false;  // at least one wall quad was made
-  bool hasRed = false;   // a start pixel was found
-  bool hasBlue = false;  // a blue pixel was found
+  // The tops of the walls at wallHeight, one quad per run of wall cells
+  // along a row, so that walls look solid from above. A mesh of its own:
+  // the four above are not touched by it.
+  MeshArrays wallTop;
+  bool hasWall = false;     // at least one wall quad was made
+  bool hasRed = false;      // a start pixel was found
+  bool hasBlue = false;     // a blue pixel was found
+  bool hasWallTop = false;  // at least one wall cell
 };
 
 // The largest maze image the game builds, in cells. A checkerboard of this
@@ -57,7 +62,9 @@ bool mazeSizeAllowed(int width, int height);
 // Scans `cells` (height rows of width cells) row by row: floor quads per
 // floor cell, wall quads merged along maximal runs, the grid resized to
 // width columns of height entries (1 for floor, 0 otherwise), and the start
-// point set to the centre of the last red cell, if any.
+// point set to the centre of the last red cell, if any. Wall tops: every
+// maximal run of wall cells along a row gets one upward quad at wallHeight,
+// written when the scan reaches the run's first cell.
 void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHeight,
               float cellSize, glm::vec3& startPoint, std::vector<std::vector<uint8_t>>& mazeGrid,
               MazeMeshes& out);

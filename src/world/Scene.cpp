@@ -74,6 +74,8 @@ bool Scene::buildFromImage(float wallHeight, float cellSize, glm::vec3& startPoi
   make(meshes.grass, "assets/grass_001.png");  // always, even when empty
   if (meshes.hasRed) make(meshes.red, "assets/grass_001_red.png");
   if (meshes.hasBlue) make(meshes.blue, "assets/grass_001_blue.png");
+  // After the level's own models, so theirs keep their places in the list.
+  if (meshes.hasWallTop) make(meshes.wallTop, "assets/sandstone_small.jpg");
   return true;
 }
 

@@ -26,7 +26,8 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
   ~Scene();
 
-  // Builds the maze image into wall and floor models, fills mazeGrid and
+  // Builds the maze image into its models (walls if any, grass always, red
+  // and blue if found, then the wall tops if there is a wall), fills mazeGrid and
   // sets startPoint to the start cell if there is one. Takes the image over
   // and destroys it.
   bool buildFromImage(float wallHeight, float cellSize, glm::vec3& startPoint, GLuint program,

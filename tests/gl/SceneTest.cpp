@@ -74,17 +74,20 @@ TEST(Scene, BuildFromImageMakesTheModelsInOrder) {
   ASSERT_EQ(grid.size(), 5u);
   EXPECT_EQ(grid[1][1], 1);
   EXPECT_EQ(grid[1][2], 0);  // the hole
-  ASSERT_EQ(scene.models.size(), 4u);
+  // Walls, grass, red, blue, then the wall tops (a run per row: 4 rows, the
+  // inner two broken by floor).
+  ASSERT_EQ(scene.models.size(), 5u);
   const char* textures[] = {"assets/sandstone_small.jpg", "assets/grass_001.png",
-                            "assets/grass_001_red.png", "assets/grass_001_blue.png"};
-  size_t floors[] = {0, 2, 1, 1};
-  for (size_t i = 0; i < 4; ++i) {
+                            "assets/grass_001_red.png", "assets/grass_001_blue.png",
+                            "assets/sandstone_small.jpg"};
+  size_t quads[] = {0, 2, 1, 1, 1 + 2 + 3 + 1};
+  for (size_t i = 0; i < 5; ++i) {
     Model* m = scene.models[i];
     EXPECT_TRUE(m->ready);
     ASSERT_EQ(m->textures.size(), 1u);
     EXPECT_EQ(m->textures[0]->getFileName(), textures[i]);
     EXPECT_NE(m->textures[0]->glTexture, 0u);
-    if (i > 0) EXPECT_EQ(m->vertices.size(), floors[i] * 6);
+    if (i > 0) EXPECT_EQ(m->vertices.size(), quads[i] * 6);
     EXPECT_EQ(scene.instances[i]->modelIndex, static_cast<int>(i));
     EXPECT_EQ(scene.instances[i]->modelMatrix, glm::mat4(1.0f));
   }

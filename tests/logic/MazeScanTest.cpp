@@ -152,6 +152,44 @@ TEST(MazeScan, PillarFacesPointAwayInSideOrder) {
   }
 }
 
+// Wall tops: one upward quad per run of wall cells along a row, at the
+// wall's height, the texture repeating once per cell; the side walls stay
+// exactly as they were.
+TEST(MazeScan, WallTopsMergeAlongRows) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<glm::ivec3> runs;  // first column, row, length, in order
+  } cases[] = {
+      {"hole", {"###", "#.#", "###"}, {{0, 0, 3}, {0, 1, 1}, {2, 1, 1}, {0, 2, 3}}},
+      {"pillar", {"...", ".#.", "..."}, {{1, 1, 1}}},
+      {"only walls", {"##", "##"}, {{0, 0, 2}, {0, 1, 2}}},
+      {"broken by an empty cell", {"#g##"}, {{0, 0, 1}, {2, 0, 2}}},
+      {"no walls", {"R.", "B."}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Built b = build(c.rows, 8.0f, 6.0f);
+    const MeshArrays& t = b.meshes.wallTop;
+    EXPECT_EQ(b.meshes.hasWallTop, !c.runs.empty());
+    ASSERT_EQ(t.positions.size(), c.runs.size() * 6);
+    EXPECT_EQ(t.positions.capacity(), t.positions.size());  // allocated once
+    for (size_t q = 0; q < c.runs.size(); ++q) {
+      glm::ivec3 r = c.runs[q];
+      float xa = r.x * 6.0f - 3, xb = (r.x + r.z - 1) * 6.0f + 3, za = r.y * 6.0f - 3, zb = za + 6;
+      float u = static_cast<float>(r.z);
+      glm::vec3 up(0, 1, 0);
+      expectVertices(t, q * 6, {{{xa, 8, za}, {0, 1}, up}, {{xa, 8, zb}, {0, 0}, up},
+                                {{xb, 8, zb}, {u, 0}, up}, {{xa, 8, za}, {0, 1}, up},
+                                {{xb, 8, zb}, {u, 0}, up}, {{xb, 8, za}, {u, 1}, up}});
+    }
+    for (size_t v = 0; v < t.positions.size(); v += 3)  // counter-clockwise seen from above
+      EXPECT_GT(glm::cross(t.positions[v + 1] - t.positions[v], t.positions[v + 2] - t.positions[v]).y, 0);
+  }
+  // The sides of the 4 x 3 example are the same 24 vertices with or without tops.
+  EXPECT_EQ(build({"####", "#..#", "####"}).meshes.wall.positions.size(), 24u);
+}
+
 TEST(MazeScan, FloorKindsStartPointAndGrid) {
   // two red pixels: the later one in row order wins; blue is floor too
   Built b = build({"R.B.", "g#.R", "...."});
