@@ -6,7 +6,7 @@
 #include "BenchSupport.h"
 #include "MazeGenerator.h"
 #include "app/Collision.h"
-#include "app/Seams.h"
+#include "base/Seams.h"
 #include "overlay/TextLayout.h"
 
 namespace {

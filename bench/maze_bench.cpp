@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "world/MazeImage.h"
 #include "world/Scene.h"
 
 namespace {

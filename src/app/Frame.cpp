@@ -5,7 +5,7 @@
 #include "app/Camera.h"
 #include "app/FrameRate.h"
 #include "app/Game.h"
-#include "app/Seams.h"
+#include "base/Seams.h"
 #include "gfx/GLErrors.h"
 
 void Game::drawFrame() {

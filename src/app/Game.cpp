@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/Seams.h"
+#include "base/AssetPaths.h"
+#include "base/Seams.h"
 #include "gfx/GLErrors.h"
 #include "gfx/ShaderLoader.h"
 #include "gfx/Texture.h"
@@ -25,7 +26,11 @@ const char* glText(GLenum name) {
 
 Game::Game(NoRun) {}
 
-Game::Game() {
+Game::Game() { run(); }
+
+Game::Game(const std::string& maze) : mazePath(maze) { run(); }
+
+void Game::run() {
   // A game that could not get its window has nothing to run; the failing
   // step has printed why, and the entry function reports the failure.
   if (initialize() != 0) return;
@@ -86,11 +91,12 @@ int Game::createDisplay() {
   display = al_create_display(windowWidth, windowHeight);
   if (display == nullptr) return -1;
   al_set_window_title(display, "Tarvish Game");
-  icon = loadImageForDrawing("assets/grass_tex_2.jpg");
+  std::string iconPath = assetPath(asset::kIcon);
+  icon = loadImageForDrawing(iconPath.c_str());
   if (icon != nullptr)
     al_set_display_icon(display, icon);
   else
-    std::printf("%s : file not found.\n", "assets/grass_tex_2.jpg");
+    std::printf("%s : file not found.\n", iconPath.c_str());
   al_hide_mouse_cursor(display);
   return 0;
 }
@@ -108,14 +114,13 @@ int Game::initializeGraphics() {
 
   setCameraDefaults();
 
-  standardProgram = loadShaderProgram("assets/shaders/StandardShading.vert",
-                                      "assets/shaders/StandardShading.frag");
-  textureProgram = loadShaderProgram("assets/shaders/TransformVertexShader.vert",
-                                     "assets/shaders/TextureFragmentShader.frag");
-  guiProgram = loadShaderProgram("assets/shaders/GUIVertex.vert",
-                                 "assets/shaders/GUIFragment.frag");
-  particleProgram = loadShaderProgram("assets/shaders/ParticleVertex.vert",
-                                      "assets/shaders/ParticleFragment.frag");
+  auto load = [](const char* vertex, const char* fragment) {
+    return loadShaderProgram(assetPath(vertex).c_str(), assetPath(fragment).c_str());
+  };
+  standardProgram = load(asset::kStandardVertex, asset::kStandardFragment);
+  textureProgram = load(asset::kTextureVertex, asset::kTextureFragment);
+  guiProgram = load(asset::kGuiVertex, asset::kGuiFragment);
+  particleProgram = load(asset::kParticleVertex, asset::kParticleFragment);
   return 0;
 }
 
@@ -134,11 +139,11 @@ void Game::setCameraDefaults() {
 void Game::setDefaults() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   setInputDefaults();
-  player.model.importFile("assets/models/rectangle.obj", standardProgram);
+  player.model.importFile(assetPath(asset::kPlayerModel).c_str(), standardProgram);
   // Kept by name: the second request finds the first.
-  gui.addImage("assets/circle_3.png");
-  gui.addImage("assets/circle_3.png");
-  gui.addImage("assets/circle_1.png");
+  gui.addImage(assetPath(asset::kOverlayCircle3).c_str());
+  gui.addImage(assetPath(asset::kOverlayCircle3).c_str());
+  gui.addImage(assetPath(asset::kOverlayCircle1).c_str());
 }
 
 void Game::setInputDefaults() {

@@ -2,6 +2,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -75,7 +76,13 @@ class Game {
   // OpenGL errors found after start-up, after each frame and at shutdown.
   uint64_t openglErrors = 0;
 
+  // The maze image to play, as given on the command line; empty for the
+  // shipped maze.
+  std::string mazePath;
+
   Game();                // runs the whole game; returns when it has ended
+  // The same, playing the maze image at `maze` (empty: the shipped maze).
+  explicit Game(const std::string& maze);
   explicit Game(NoRun);  // members only; call the steps yourself
   ~Game();
   Game(const Game&) = delete;
@@ -94,6 +101,8 @@ class Game {
   void setCameraDefaults();
   void setInputDefaults();
   void loadScene();
+  // Start-up, the first scene and the event loop: what the constructors run.
+  void run();
 
   // Event loop and input.
   void runEventLoop();

@@ -1,11 +1,7 @@
 #include "gfx/Skybox.h"
 
 #include "app/Game.h"
-
-const char* const kSkyboxImages[kSkyboxFaces] = {
-    "assets/skybox_front.png", "assets/skybox_left.png", "assets/skybox_right.png",
-    "assets/skybox_back.png",  "assets/skybox_bot.png",  "assets/skybox_top.png",
-};
+#include "base/AssetPaths.h"
 
 void skyboxFace(int face, float size, std::vector<glm::vec3>& positions,
                 std::vector<glm::vec2>& uvs, std::vector<glm::vec3>& normals) {
@@ -47,6 +43,7 @@ void Game::buildSkybox(float size) {
   std::vector<glm::vec2> uvs;
   for (int face = 0; face < kSkyboxFaces; ++face) {
     skyboxFace(face, size, positions, uvs, normals);
-    skyboxModel.addMesh(positions, uvs, normals, kSkyboxImages[face], textureProgram, true);
+    skyboxModel.addMesh(positions, uvs, normals, assetPath(asset::kSkyboxImages[face]).c_str(),
+                        textureProgram, true);
   }
 }

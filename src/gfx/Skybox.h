@@ -9,9 +9,8 @@
 
 constexpr int kSkyboxFaces = 6;
 
-// The image of each face, in the order the faces are added: front, left,
-// right, back, bottom, top.
-extern const char* const kSkyboxImages[kSkyboxFaces];
+// The image of each face is asset::kSkyboxImages[face], in the order the
+// faces are added: front, left, right, back, bottom, top.
 
 // Fills the six vertices of one face: two counter-clockwise triangles as
 // seen from the centre, normals pointing inward.

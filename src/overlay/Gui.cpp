@@ -2,19 +2,17 @@
 
 #include <cstdio>
 
+#include "base/AssetPaths.h"
 #include "gfx/ShaderLoader.h"
 #include "overlay/TextLayout.h"
-
-namespace {
-const char* kFontImage = "assets/fonts/freesans_font.png";
-}
 
 TextRenderer::~TextRenderer() { release(); }
 
 void TextRenderer::init(GLuint guiProgram) {
-  fontBitmap = loadImageForDrawing(kFontImage);
+  std::string fontPath = assetPath(asset::kFontAtlas);
+  fontBitmap = loadImageForDrawing(fontPath.c_str());
   if (fontBitmap == nullptr) {
-    std::printf("%s : file not found.\n", kFontImage);
+    std::printf("%s : file not found.\n", fontPath.c_str());
   } else {
     fontTexture = al_get_opengl_texture(fontBitmap);
   }

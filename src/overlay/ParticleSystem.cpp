@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Seams.h"
+#include "base/AssetPaths.h"
+#include "base/Seams.h"
 #include "gfx/ShaderLoader.h"
 
 namespace {
@@ -33,7 +34,7 @@ void ParticleSystem::init(GLuint particleProgram) {
   initPool();
   glGenVertexArrays(1, &vertexArray);
   glBindVertexArray(vertexArray);
-  texture.load("assets/circle_white_grad.png", false);
+  texture.load(assetPath(asset::kParticleImage).c_str(), false);
 
   glGenBuffers(1, &billboardBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);

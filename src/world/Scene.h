@@ -46,7 +46,3 @@ using SceneStack = std::deque<Scene*>;
 // The particle colours the level gives the player: 51 records r, g, b, a on
 // a 0 to 255 scale, from 256 draws of the random generator.
 void fillParticleColors(std::vector<glm::vec4>& colors);
-
-// Reads a locked image's pixels into the builder's work array.
-struct MazeCell;
-void readMazePixels(ALLEGRO_BITMAP* image, std::vector<MazeCell>& cells, int width, int height);

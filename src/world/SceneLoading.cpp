@@ -1,48 +1,9 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/Seams.h"
-#include "world/ImageHeader.h"
-#include "world/MazeScan.h"
-
-namespace {
-
-const char* kMazeImage = "assets/mazes/maze_02.png";
-
-void reportTooLarge(const char* path, int width, int height) {
-  std::printf(
-      "Maze image %s is %d x %d pixels, more than the %lld cells a maze may have "
-      "(2048 x 2048); the level is left empty.\n",
-      path, width, height, static_cast<long long>(kMaxMazeCells));
-}
-
-// Loads the maze image for reading only (it is never drawn), refusing one
-// too large to build before its pixels are decoded. Null when it cannot be had.
-ALLEGRO_BITMAP* loadMazeImage(const char* path) {
-  int width = 0, height = 0;
-  if (peekImageSize(path, width, height) && !mazeSizeAllowed(width, height)) {
-    reportTooLarge(path, width, height);
-    return nullptr;
-  }
-  int flags = al_get_new_bitmap_flags();
-  al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-  ALLEGRO_BITMAP* image = al_load_bitmap(path);
-  al_set_new_bitmap_flags(flags);
-  if (image == nullptr) {
-    std::printf("Could not load scene from image file: %s\n", path);
-    return nullptr;
-  }
-  width = al_get_bitmap_width(image);
-  height = al_get_bitmap_height(image);
-  if (!mazeSizeAllowed(width, height)) {  // a format whose header was not read
-    reportTooLarge(path, width, height);
-    al_destroy_bitmap(image);
-    return nullptr;
-  }
-  return image;
-}
-
-}  // namespace
+#include "base/AssetPaths.h"
+#include "base/Seams.h"
+#include "world/MazeImage.h"
 
 void Game::loadScene() {
   sceneStack.resize(9, nullptr);
@@ -51,8 +12,10 @@ void Game::loadScene() {
   delete sceneStack[1];
   sceneStack[1] = scene;
 
-  std::printf("\nLoading scene from image: %s...\n", kMazeImage);
-  ALLEGRO_BITMAP* image = loadMazeImage(kMazeImage);
+  // The maze named on the command line, or the shipped one.
+  std::string path = mazePath.empty() ? assetPath(asset::kMaze) : mazePath;
+  std::printf("\nLoading scene from image: %s...\n", path.c_str());
+  ALLEGRO_BITMAP* image = loadMazeImage(path.c_str());
   if (image != nullptr)
     scene->buildFromImage(wallHeight, cellSize, start, textureProgram, mazeGrid, image);
 

@@ -8,6 +8,7 @@
 #include "TempFiles.h"
 #include "world/ImageHeader.h"
 #include "world/MazeScan.h"
+#include "world/MazeImage.h"
 #include "world/Scene.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Seams.h"
+#include "base/Seams.h"
 #include "overlay/ParticleSystem.h"
 #include "world/Scene.h"
 

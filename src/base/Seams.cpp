@@ -1,4 +1,4 @@
-#include "app/Seams.h"
+#include "base/Seams.h"
 
 #include <allegro5/allegro.h>
 #include <cstdlib>
