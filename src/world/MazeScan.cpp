@@ -158,6 +158,29 @@ bool mazeSizeAllowed(int width, int height) {
          static_cast<int64_t>(width) * static_cast<int64_t>(height) <= kMaxMazeCells;
 }
 
+MazeStart findMazeStart(const std::vector<MazeCell>& cells, int width, int height) {
+  MazeStart start;
+  size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (width <= 0 || height <= 0 || cells.size() < count) return start;
+  for (size_t i = count; i-- > 0;)
+    if (classifyCell(cells[i]) == CellKind::Start) {
+      start.kind = MazeStart::Kind::Red;
+      start.x = static_cast<int>(i % static_cast<size_t>(width));
+      start.y = static_cast<int>(i / static_cast<size_t>(width));
+      return start;
+    }
+  for (size_t i = 0; i < count; ++i) {
+    CellKind kind = classifyCell(cells[i]);
+    if (kind == CellKind::Grass || kind == CellKind::Blue) {
+      start.kind = MazeStart::Kind::FirstFloor;
+      start.x = static_cast<int>(i % static_cast<size_t>(width));
+      start.y = static_cast<int>(i / static_cast<size_t>(width));
+      return start;
+    }
+  }
+  return start;
+}
+
 void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHeight,
               float cellSize, glm::vec3& startPoint, std::vector<std::vector<uint8_t>>& mazeGrid,
               MazeMeshes& out) {

@@ -59,6 +59,17 @@ struct MazeMeshes {
 constexpr int64_t kMaxMazeCells = 2048LL * 2048LL;
 bool mazeSizeAllowed(int width, int height);
 
+// Where the player starts: the last red cell in reading order (row by row,
+// left to right); with none, the first white or blue floor cell in reading
+// order; with no floor at all, nowhere (the player is left at the origin,
+// the top-left cell's centre).
+struct MazeStart {
+  enum class Kind : uint8_t { Red, FirstFloor, None };
+  Kind kind = Kind::None;
+  int x = -1, y = -1;  // the cell, when there is one
+};
+MazeStart findMazeStart(const std::vector<MazeCell>& cells, int width, int height);
+
 // Scans `cells` (height rows of width cells) row by row: floor quads per
 // floor cell, wall quads merged along maximal runs, the grid resized to
 // width columns of height entries (1 for floor, 0 otherwise), and the start

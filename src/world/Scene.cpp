@@ -35,6 +35,7 @@ bool Scene::buildFromImage(float wallHeight, float cellSize, glm::vec3& startPoi
 
   MazeMeshes meshes;
   scanMaze(cells, width, height, wallHeight, cellSize, startPoint, mazeGrid, meshes);
+  start = findMazeStart(cells, width, height);
   std::vector<MazeCell>().swap(cells);  // the work array is done with
 
   auto make = [&](MeshArrays& mesh, const char* texture) {

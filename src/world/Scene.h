@@ -7,6 +7,7 @@
 
 #include "gfx/GL.h"
 #include "gfx/Model.h"
+#include "world/MazeScan.h"
 
 // A model placed in the world.
 struct SceneInstance {
@@ -20,6 +21,8 @@ class Scene {
  public:
   std::vector<SceneInstance*> instances;
   std::vector<Model*> models;
+  // Where the maze says the player starts, found by buildFromImage.
+  MazeStart start;
 
   Scene() = default;
   Scene(const Scene&) = delete;

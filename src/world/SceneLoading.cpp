@@ -5,6 +5,25 @@
 #include "base/Seams.h"
 #include "world/MazeImage.h"
 
+namespace {
+
+// A maze without a red cell: the player starts on its first floor cell, not
+// inside whatever wall the top-left cell is, and the designer is told.
+void reportFallbackStart(const char* path, const MazeStart& found, float cellSize,
+                         glm::vec3& start) {
+  if (found.kind == MazeStart::Kind::FirstFloor) {
+    start = glm::vec3(static_cast<float>(found.x) * cellSize, 0.0f,
+                      static_cast<float>(found.y) * cellSize);
+    std::printf("Maze image %s has no red start cell; the player starts on the first floor "
+                "cell, column %d, row %d.\n", path, found.x, found.y);
+  } else if (found.kind == MazeStart::Kind::None) {
+    std::printf("Maze image %s has no red start cell and no floor; the player starts at the "
+                "top-left cell's centre.\n", path);
+  }
+}
+
+}  // namespace
+
 void Game::loadScene() {
   sceneStack.resize(9, nullptr);
   glm::vec3 start(0.0f, 0.0f, 0.0f);
@@ -16,8 +35,10 @@ void Game::loadScene() {
   std::string path = mazePath.empty() ? assetPath(asset::kMaze) : mazePath;
   std::printf("\nLoading scene from image: %s...\n", path.c_str());
   ALLEGRO_BITMAP* image = loadMazeImage(path.c_str());
-  if (image != nullptr)
+  if (image != nullptr) {
     scene->buildFromImage(wallHeight, cellSize, start, textureProgram, mazeGrid, image);
+    reportFallbackStart(path.c_str(), scene->start, cellSize, start);
+  }
 
   // The player stands on the start cell; its box keeps its offset.
   player.boxCenter = (start - player.position) + player.boxCenter;

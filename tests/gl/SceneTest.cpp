@@ -195,6 +195,35 @@ TEST(Scene, MissingOrOversizedMazeLeavesTheLevelEmpty) {
   }
 }
 
+// Without a red cell the player starts on the first floor cell, not inside
+// the top-left wall, and the game says so; with no floor at all, at the
+// origin as before, and it says that too.
+TEST(Scene, MazeWithoutRedStartsOnTheFirstFloorCell) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    glm::vec3 position;
+    std::string line;
+  } cases[] = {
+      {"floor", {"####", "##B#", "#..#"}, {12, 0, 6},
+       "has no red start cell; the player starts on the first floor cell, column 2, row 1.\n"},
+      {"no floor", {"##", "#g"}, {0, 0, 0},
+       "has no red start cell and no floor; the player starts at the top-left cell's centre.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game game{NoRun{}};
+    game.cellSize = 6.0f;
+    game.wallHeight = 8.0f;
+    game.mazePath = mazeImage(std::string("nored_") + c.name + ".png", c.rows);
+    std::string out = captureStdout([&] { game.loadScene(); });
+    EXPECT_NE(out.find("Maze image " + game.mazePath + " " + c.line), std::string::npos) << out;
+    EXPECT_EQ(game.player.position, c.position);
+    EXPECT_EQ(game.player.boxCenter, c.position + glm::vec3(0, 1, 0));
+    EXPECT_TRUE(glErrors().empty());
+  }
+}
+
 TEST(Scene, ImageSizesAreReadFromPngAndJpegHeaders) {
   struct Case {
     const char* name;

@@ -208,6 +208,39 @@ TEST(MazeScan, FloorKindsStartPointAndGrid) {
   EXPECT_EQ(b.grid[3][1], 1);
 }
 
+TEST(MazeScan, StartIsTheLastRedElseTheFirstFloorCell) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    MazeStart::Kind kind;
+    int x, y;
+  } cases[] = {
+      {"last red in reading order", {"R.#", "#R.", "..."}, MazeStart::Kind::Red, 1, 1},
+      {"no red: first white", {"###", "#g.", ".B#"}, MazeStart::Kind::FirstFloor, 2, 1},
+      {"no red: first blue", {"##g", "B.#"}, MazeStart::Kind::FirstFloor, 0, 1},
+      {"no floor at all", {"#g", "n#"}, MazeStart::Kind::None, -1, -1},
+      {"no cells", {}, MazeStart::Kind::None, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int height = static_cast<int>(c.rows.size());
+    int width = height ? static_cast<int>(c.rows[0].size()) : 0;
+    std::vector<MazeCell> cells(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        MazeCell& cell = cells[static_cast<size_t>(y) * width + x];
+        char k = c.rows[y][x];
+        cell.red = (k == '.' || k == 'R' || k == 'n') ? 255 : 0;
+        cell.green = (k == '.' || k == 'g' || k == 'n') ? 255 : 0;
+        cell.blue = k == '.' || k == 'B' ? 255 : k == 'n' ? 254 : 0;
+      }
+    MazeStart s = findMazeStart(cells, width, height);
+    EXPECT_EQ(s.kind, c.kind);
+    EXPECT_EQ(s.x, c.x);
+    EXPECT_EQ(s.y, c.y);
+  }
+}
+
 TEST(MazeScan, EmptyImageGivesAnEmptyGrid) {
   Built b = build({});
   EXPECT_TRUE(b.grid.empty());
