@@ -23,6 +23,17 @@ void Game::handleEvent(const ALLEGRO_EVENT& event) {
       onKeyUp(event.keyboard.keycode);
       break;
     case ALLEGRO_EVENT_MOUSE_AXES:
+      if (!windowFocused) break;  // the pointer belongs to another window now
+      if (!pointerSynced) {
+        // Measured from wherever the pointer was: only its wheel counts, and
+        // the pointer goes to the centre from where later motions count.
+        pointerSynced = true;
+        ALLEGRO_MOUSE_EVENT wheelOnly = event.mouse;
+        wheelOnly.dx = 0;
+        wheelOnly.dy = 0;
+        onMouseAxes(wheelOnly);
+        break;
+      }
       onMouseAxes(event.mouse);
       break;
     // Bit 0 of the button number: the left button and the middle one (3)
@@ -40,7 +51,10 @@ void Game::handleEvent(const ALLEGRO_EVENT& event) {
       quit = true;
       break;
     case ALLEGRO_EVENT_DISPLAY_SWITCH_IN:
-      al_grab_mouse(display);
+      onFocusGained();
+      break;
+    case ALLEGRO_EVENT_DISPLAY_SWITCH_OUT:
+      onFocusLost();
       break;
     default:  // key repeats (KEY_CHAR), pointer warps and the rest
       break;
@@ -119,6 +133,31 @@ void Game::nextCameraMode() {
   } else {
     firstPerson = false;
     freeCamera = false;
+  }
+}
+
+// Keys and buttons released in another window never reach the game, so
+// losing the focus lets go of everything held; the pointer is freed and
+// shown so it can be used elsewhere. Alt is a toggle, not a held key: kept.
+void Game::onFocusLost() {
+  windowFocused = false;
+  letterKeys.fill(false);
+  leftButtonDown = false;
+  ctrlDown = false;
+  shiftDown = false;
+  spaceDown = false;
+  if (display) {
+    al_ungrab_mouse();
+    al_show_mouse_cursor(display);
+  }
+}
+
+void Game::onFocusGained() {
+  windowFocused = true;
+  pointerSynced = false;  // it comes back from wherever it was
+  if (display) {
+    al_grab_mouse(display);
+    al_hide_mouse_cursor(display);
   }
 }
 

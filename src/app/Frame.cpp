@@ -39,8 +39,12 @@ void Game::drawWorld() {
   setUpCamera();
   if (sceneStack.size() > 1 && sceneStack[1] != nullptr) sceneStack[1]->draw(projection, view);
   drawSkybox();
-  Entity& entity = player;  // drawn through the entity's virtual draw
-  entity.draw(projection, view);
+  // In first person the eye is inside the player's own model: it is not
+  // drawn, as in every first-person game.
+  if (!firstPerson) {
+    Entity& entity = player;  // drawn through the entity's virtual draw
+    entity.draw(projection, view);
+  }
   particles.setMatrices(projection, view);
   particles.draw();  // blended over what is already there
 }

@@ -50,6 +50,10 @@ int Game::initialize() {
   al_init_font_addon();
   al_init_ttf_addon();
   al_init_image_addon();
+  // Allegro ends the process on Ctrl+Alt+End (and Ctrl+Alt+Delete) unless
+  // told not to, before the keyboard is installed: the game would die
+  // without its shutdown and its last line.
+  al_set_config_value(al_get_system_config(), "keyboard", "enable_three_finger_exit", "false");
   al_install_keyboard();
   al_install_mouse();
 
@@ -134,6 +138,7 @@ void Game::setCameraDefaults() {
   fieldOfView = 45.0f;
   zoom = 0.0f;
   mouseSensitivity = 0.003f;
+  cameraFollowDistance = 10.0f;
 }
 
 void Game::setDefaults() {

@@ -40,6 +40,9 @@ class Game {
   float fieldOfView = 0;
   float zoom = 0;
   float mouseSensitivity = 0;
+  // How far behind the head the third-person camera sits now: 10, or less
+  // where a wall or the floor is closer, easing back out when the way clears.
+  float cameraFollowDistance = 10.0f;
   GLuint textureProgram = 0;
   GLuint standardProgram = 0;
   GLuint guiProgram = 0;
@@ -55,6 +58,14 @@ class Game {
   bool shiftDown = false;
   bool spaceDown = false;
   bool freeCameraPlayerControl = false;
+  // The window has the keyboard focus. While another window has it, no key
+  // is held, the pointer is free and visible, and motion turns nothing.
+  bool windowFocused = true;
+  // The pointer's place is known: Allegro measures a motion from where the
+  // pointer last was, and the first motion after start-up or after the
+  // focus comes back is measured from wherever it happened to be, not from
+  // the window's centre where the game keeps it. That one turns nothing.
+  bool pointerSynced = false;
   ALLEGRO_DISPLAY* display = nullptr;
   ALLEGRO_EVENT_QUEUE* eventQueue = nullptr;
   ALLEGRO_TIMER* timer = nullptr;
@@ -110,12 +121,16 @@ class Game {
   void onKeyDown(int keycode);
   void onKeyUp(int keycode);
   void onMouseAxes(const ALLEGRO_MOUSE_EVENT& mouse);
+  void onFocusLost();
+  void onFocusGained();
   void nextCameraMode();
 
   // Simulation.
   void tick();
   void updateCamera();
   void movePlayer();
+  // The third-person camera's distance this tick (updates cameraFollowDistance).
+  float followDistance();
 
   // Frame.
   void drawFrame();

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 
+#include "app/CameraClearance.h"
 #include "app/Collision.h"
 #include "app/Game.h"
 
@@ -18,6 +20,13 @@ constexpr float kWalkStep = 0.1f;
 constexpr float kRunStep = 1.0f;
 constexpr float kFollowDistance = 10.0f;
 constexpr float kHeadHeight = 2.0f;
+// How far the third-person camera keeps from walls and the floor: enough
+// that the near plane's corners stay clear at every field of view up to
+// about 120 degrees.
+constexpr float kCameraMargin = 0.3f;
+// After being pulled in, the camera eases back out by a tenth of the way
+// each tick, never less than this.
+constexpr float kCameraReturnStep = 0.02f;
 
 }  // namespace
 
@@ -27,8 +36,9 @@ void Game::tick() {
   updateCamera();
   if (!(freeCamera && !freeCameraPlayerControl)) movePlayer();
   if (!freeCamera) {
-    // Behind the head point along the look direction, or at it.
-    float e = firstPerson ? 0.0f : kFollowDistance;
+    // Behind the head point along the look direction, or at it; pulled in
+    // in front of a wall or the floor.
+    float e = firstPerson ? 0.0f : followDistance();
     const glm::vec3& p = player.position;
     cameraPosition = glm::vec3(p.x - cameraDirection.x * e,
                                (p.y + kHeadHeight) - cameraDirection.y * e,
@@ -43,6 +53,19 @@ void Game::tick() {
   glm::vec3 n = l * d;
   particles.emitterVelocity = glm::vec3(n.x * 10.0f, (n.y + 1.0f) * 3.0f, n.z * 10.0f);
   particles.update(cameraPosition, leftButtonDown);
+}
+
+float Game::followDistance() {
+  glm::vec3 head = player.position + glm::vec3(0.0f, kHeadHeight, 0.0f);
+  float clear = clearCameraDistance(mazeGrid, cellSize, wallHeight, head, cameraDirection,
+                                    kFollowDistance, kCameraMargin);
+  if (clear <= cameraFollowDistance) {
+    cameraFollowDistance = clear;  // at once: the view never starts inside a wall
+  } else {
+    float step = std::max(kCameraReturnStep, (clear - cameraFollowDistance) * 0.1f);
+    cameraFollowDistance = std::min(clear, cameraFollowDistance + step);
+  }
+  return cameraFollowDistance;
 }
 
 void Game::updateCamera() {
@@ -84,6 +107,11 @@ void Game::movePlayer() {
   glm::vec3 f(cosf64(a), 0.0f, -sinf64(a));
 
   bool w = letterKeys[22], left = letterKeys[0], s = letterKeys[18], d = letterKeys[3];
+  // Opposite keys cancel exactly: a pair held together counts as neither.
+  // Adding and taking away the same vector would leave a rounding residue
+  // that the normalisation below blows up into a full step.
+  if (w && s) w = s = false;
+  if (left && d) left = d = false;
   glm::vec3 m(0.0f);
   if (w) m = f;
   if (left) m = m - cameraRight;

@@ -73,9 +73,12 @@ e2e_start_in() {
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared"
     fail "no window titled 'Tarvish Game' appeared"
   done
-  # Keyboard focus follows the pointer on a bare X server: put it inside.
-  xdotool mousemove --window "$WID" 400 300
-  sleep 0.5
+  # Keyboard focus follows the pointer on a bare X server: put it inside
+  # (unless the test wants the pointer left where it was).
+  if [ -z "${E2E_LEAVE_POINTER:-}" ]; then
+    xdotool mousemove --window "$WID" 400 300
+    sleep 0.5
+  fi
 }
 e2e_start() { e2e_start_in "$REPO_ROOT"; }
 

@@ -16,6 +16,9 @@ struct EventLoopTest : testing::Test {
 
   void SetUp() override {
     game.setInputDefaults();
+    // The pointer's place is known, so every motion fed here counts (the
+    // first one after start-up does not; InputTest covers that).
+    game.pointerSynced = true;
     // The tick timer is slowed right down so only the emitted events tick.
     al_set_timer_speed(game.timer, 1000.0);
     al_flush_event_queue(game.eventQueue);

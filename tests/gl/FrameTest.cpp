@@ -66,6 +66,29 @@ TEST_F(FrameTest, SkyAboveTheHorizonFloorBelow) {
   EXPECT_TRUE(glErrors().empty());
 }
 
+// From the head looking down, the third-person pass shows the player's own
+// model under the eye; in first person the model is not drawn and the floor
+// shows instead.
+TEST_F(FrameTest, FirstPersonDoesNotDrawTheOwnBody) {
+  game.cameraPosition = glm::vec3(24, 2, 24);
+  game.cameraDirection = glm::normalize(glm::vec3(0, -1, 0.05f));
+  game.cameraUp = glm::vec3(0, 0, 1);
+  ASSERT_TRUE(game.player.model.ready);
+  auto centre = [&](bool firstPerson) {
+    game.firstPerson = firstPerson;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    game.drawWorld();
+    return pixel(400, 300);
+  };
+  glm::ivec3 body = centre(false);
+  glm::ivec3 floor = centre(true);
+  game.firstPerson = false;
+  EXPECT_GT(floor.g, floor.r + 20) << "grass under the eye in first person";
+  EXPECT_GT(floor.g, floor.b + 20);
+  EXPECT_NE(body, floor) << "the model stands under the eye in third person";
+  EXPECT_TRUE(glErrors().empty());
+}
+
 TEST_F(FrameTest, ZoomNarrowsTheView) {
   game.zoom = 5;
   game.drawWorld();

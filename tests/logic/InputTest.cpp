@@ -85,6 +85,58 @@ TEST_F(InputTest, EscapeQuitsOnReleaseOnly) {
   EXPECT_TRUE(game.quit);
 }
 
+// Another window takes the focus: what was held is let go (its release will
+// never reach the game), and motion turns nothing until the focus returns;
+// the first motion after that, like the first after start-up, is measured
+// from wherever the pointer was, so it turns nothing either.
+TEST_F(InputTest, LosingTheFocusLetsGoAndFreezesTheMouse) {
+  auto motion = [&](int dx, int dy, int dz) {
+    ALLEGRO_EVENT e{};
+    e.type = ALLEGRO_EVENT_MOUSE_AXES;
+    e.mouse.dx = dx;
+    e.mouse.dy = dy;
+    e.mouse.dz = dz;
+    game.handleEvent(e);
+  };
+  auto focus = [&](ALLEGRO_EVENT_TYPE type) {
+    ALLEGRO_EVENT e{};
+    e.type = type;
+    game.handleEvent(e);
+  };
+  motion(350, 200, 1);  // the first motion after start-up: only the wheel counts
+  EXPECT_EQ(game.mouseX, 400);
+  EXPECT_EQ(game.mouseY, 300);
+  EXPECT_FLOAT_EQ(game.zoom, 1);
+  motion(10, -5, 0);
+  EXPECT_EQ(game.mouseX, 410);
+  EXPECT_EQ(game.mouseY, 295);
+
+  for (int key : {ALLEGRO_KEY_W, ALLEGRO_KEY_A, ALLEGRO_KEY_S, ALLEGRO_KEY_D, ALLEGRO_KEY_SPACE,
+                  ALLEGRO_KEY_LSHIFT, ALLEGRO_KEY_LCTRL})
+    game.onKeyDown(key);
+  game.onKeyDown(ALLEGRO_KEY_ALT);
+  game.leftButtonDown = true;
+  focus(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
+  EXPECT_FALSE(game.windowFocused);
+  for (bool held : game.letterKeys) EXPECT_FALSE(held);
+  EXPECT_FALSE(game.spaceDown || game.shiftDown || game.ctrlDown || game.leftButtonDown);
+  EXPECT_TRUE(game.freeCameraPlayerControl);  // a toggle, not a held key
+
+  motion(100, 100, 3);  // over the window while another has the focus
+  EXPECT_EQ(game.mouseX, 410);
+  EXPECT_EQ(game.mouseY, 295);
+  EXPECT_FLOAT_EQ(game.zoom, 1);
+
+  focus(ALLEGRO_EVENT_DISPLAY_SWITCH_IN);
+  EXPECT_TRUE(game.windowFocused);
+  motion(-300, 250, 0);  // back in from wherever the pointer went
+  EXPECT_EQ(game.mouseX, 410);
+  EXPECT_EQ(game.mouseY, 295);
+  motion(-10, 5, 0);
+  EXPECT_EQ(game.mouseX, 400);
+  EXPECT_EQ(game.mouseY, 300);
+}
+
 TEST_F(InputTest, MouseMotionAccumulatesAndIsClampedToTheWindow) {
   struct Case {
     int dx, dy, dz;

@@ -76,6 +76,42 @@ TEST_F(MovementTest, KeyCombinations) {
   }
 }
 
+// Opposite keys cancel exactly, whatever the camera's angle: all four held
+// move nothing. Any other combination moves exactly as it always has:
+// m = f, then - right, - f, + right for W, A, S, D, normalised.
+TEST_F(MovementTest, OppositeKeysCancelExactlyAndTheRestIsUnchanged) {
+  const int keys[4] = {ALLEGRO_KEY_W, ALLEGRO_KEY_A, ALLEGRO_KEY_S, ALLEGRO_KEY_D};
+  for (float yaw : {0.0f, 0.3f, 1.0f, 2.2f, -4.1f, 100.0f}) {
+    for (int mask = 1; mask < 16; ++mask) {
+      SetUp();
+      placePlayer(glm::vec3(0));
+      game.player.direction = glm::vec3(0, 0, 1);
+      game.cameraYaw = yaw;
+      game.updateCamera();  // cameraRight for this yaw
+      for (int k = 0; k < 4; ++k)
+        if (mask & (1 << k)) hold(keys[k]);
+      bool w = mask & 1, a = mask & 2, s = mask & 4, d = mask & 8;
+      if (w && s) w = s = false;
+      if (a && d) a = d = false;
+      // The movement vector of the keys that remain, step by step.
+      float ang = yaw - 1.57f;
+      glm::vec3 f(static_cast<float>(std::cos(static_cast<double>(ang))), 0.0f,
+                  -static_cast<float>(std::sin(static_cast<double>(ang))));
+      glm::vec3 m(0.0f);
+      if (w) m = f;
+      if (a) m = m - game.cameraRight;
+      if (s) m = m - f;
+      if (d) m = m + game.cameraRight;
+      if (m != glm::vec3(0.0f))
+        m = m * (1.0f / static_cast<float>(std::sqrt(static_cast<double>(m.x * m.x + m.y * m.y + m.z * m.z))));
+      ticks(1);
+      SCOPED_TRACE(testing::Message() << "yaw " << yaw << " keys " << mask);
+      EXPECT_EQ(game.player.position, m * 0.1f);
+      if (!w && !a && !s && !d) EXPECT_EQ(game.player.direction, glm::vec3(0, 0, 1));
+    }
+  }
+}
+
 TEST_F(MovementTest, BlockedProbeAtTheCellEdgeKeepsTheHeading) {
   // Solid cell (1, 0) covers x 3..9, z -3..3.
   solidCell(2, 1, 1, 0);
