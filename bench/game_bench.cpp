@@ -5,7 +5,7 @@
 
 #include "BenchSupport.h"
 #include "MazeGenerator.h"
-#include "app/Collision.h"
+#include "world/Collision.h"
 #include "base/Seams.h"
 #include "overlay/TextLayout.h"
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/CameraClearance.h"
-#include "app/Collision.h"
+#include "world/CameraClearance.h"
+#include "world/Collision.h"
 #include "app/Game.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CameraClearance.h"
+#include "world/CameraClearance.h"
 #include "app/Game.h"
 
 namespace {

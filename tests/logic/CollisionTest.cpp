@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "app/Collision.h"
+#include "world/Collision.h"
 
 // The game's probe looks only at nearby cells; it must agree with the full
 // scan of every cell on every input.

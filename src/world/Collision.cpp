@@ -1,4 +1,4 @@
-#include "app/Collision.h"
+#include "world/Collision.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/CameraClearance.h"
+#include "world/CameraClearance.h"
 
 #include <algorithm>
 #include <cmath>

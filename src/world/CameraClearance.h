@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "app/Collision.h"
+#include "world/Collision.h"
 
 // How far behind the player's head the third-person camera may sit without
 // any part of its view starting inside a wall or under the floor.
