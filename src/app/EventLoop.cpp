@@ -77,6 +77,12 @@ void Game::onKeyDown(int keycode) {
     case ALLEGRO_KEY_Z:
       nextCameraMode();
       break;
+    case ALLEGRO_KEY_R:
+      restartRun();
+      break;
+    case ALLEGRO_KEY_M:
+      showMinimap = !showMinimap;
+      break;
     case ALLEGRO_KEY_SPACE:
       spaceDown = true;
       break;
@@ -119,6 +125,19 @@ void Game::onKeyUp(int keycode) {
     default:
       break;
   }
+}
+
+// Back to the start cell, facing and looking as at the start, the clock at
+// zero; the camera mode and the particles stay as they are.
+void Game::restartRun() {
+  player.boxCenter = (startPosition - player.position) + player.boxCenter;
+  player.position = startPosition;
+  player.direction = glm::vec3(0.0f, 0.0f, 1.0f);
+  player.yaw = 90.0f;
+  cameraYaw = 0.0f;
+  cameraPitch = -0.785f;
+  run.restart();
+  runMessage[0] = '\0';
 }
 
 // Third-person, first-person, free camera, and round again. The free camera

@@ -72,4 +72,31 @@ void Game::drawOverlay() {
   std::snprintf(text, sizeof text, "FPS: %d", measuredFps);
   glm::mat4 mvp = gui.projection * gui.view;
   gui.text.print(text, &mvp[0][0]);
+  drawGoalOverlay(mvp);
+}
+
+void Game::drawGoalOverlay(const glm::mat4& mvp) {
+  if (run.hasExit) {
+    char line[64];
+    if (run.escaped) {
+      gui.text.printAt(runMessage, 3.0f, 27.0f, &mvp[0][0]);
+      gui.text.printAt("R: run again", 3.0f, 51.0f, &mvp[0][0]);
+    } else {
+      char time[24], best[24];
+      formatRunTime(run.ticks, time, sizeof time);
+      if (bestTicks) {
+        formatRunTime(*bestTicks, best, sizeof best);
+        std::snprintf(line, sizeof line, "Time %s   Best %s", time, best);
+      } else {
+        std::snprintf(line, sizeof line, "Time %s", time);
+      }
+      gui.text.printAt(line, 3.0f, 27.0f, &mvp[0][0]);
+    }
+  }
+  if (showMinimap && sceneStack.size() > 1 && sceneStack[1] != nullptr) {
+    const Scene& scene = *sceneStack[1];
+    minimap.paint(scene.cellKinds, scene.mazeWidth, scene.mazeHeight, player.position,
+                  player.direction, cellSize);
+    minimap.draw(&mvp[0][0]);
+  }
 }

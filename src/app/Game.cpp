@@ -26,11 +26,11 @@ const char* glText(GLenum name) {
 
 Game::Game(NoRun) {}
 
-Game::Game() { run(); }
+Game::Game() { startAndPlay(); }
 
-Game::Game(const std::string& maze) : mazePath(maze) { run(); }
+Game::Game(const std::string& maze) : mazePath(maze) { startAndPlay(); }
 
-void Game::run() {
+void Game::startAndPlay() {
   // A game that could not get its window has nothing to run; the failing
   // step has printed why, and the entry function reports the failure.
   if (initialize() != 0) return;
@@ -176,6 +176,7 @@ Game::~Game() {
   player.model.release();
   particles.release();
   gui.release();
+  minimap.release();
   for (Scene*& scene : sceneStack) {
     delete scene;
     scene = nullptr;

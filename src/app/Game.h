@@ -2,15 +2,19 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "app/BestTimes.h"
 #include "gfx/GL.h"
 #include "overlay/Gui.h"
+#include "overlay/Minimap.h"
 #include "overlay/ParticleSystem.h"
 #include "world/Entity.h"
+#include "world/MazeRun.h"
 #include "world/Scene.h"
 
 // Builds a Game without running it, so tests can step it by hand.
@@ -91,6 +95,17 @@ class Game {
   // shipped maze.
   std::string mazePath;
 
+  // The goal: leave the maze through an exit, against the clock. R starts
+  // the run again from the start cell; M shows the minimap.
+  MazeRun run;
+  glm::vec3 startPosition{0.0f};  // where the player stood after loading
+  uint64_t mazeHash = 0;          // this maze among the best times
+  BestTimes bestTimes;
+  std::optional<uint32_t> bestTicks;  // this maze's best, if it has one
+  char runMessage[48] = "";           // "Escaped in M:SS.t", after an escape
+  bool showMinimap = false;
+  Minimap minimap;
+
   Game();                // runs the whole game; returns when it has ended
   // The same, playing the maze image at `maze` (empty: the shipped maze).
   explicit Game(const std::string& maze);
@@ -113,7 +128,7 @@ class Game {
   void setInputDefaults();
   void loadScene();
   // Start-up, the first scene and the event loop: what the constructors run.
-  void run();
+  void startAndPlay();
 
   // Event loop and input.
   void runEventLoop();
@@ -124,11 +139,14 @@ class Game {
   void onFocusLost();
   void onFocusGained();
   void nextCameraMode();
+  void restartRun();
 
   // Simulation.
   void tick();
   void updateCamera();
   void movePlayer();
+  // The tick the player leaves the maze: the time, a best kept, the line.
+  void onEscaped();
   // The third-person camera's distance this tick (updates cameraFollowDistance).
   float followDistance();
 
@@ -139,5 +157,7 @@ class Game {
   void drawSkybox();
   void drawOverlay();
   void setUpOverlay();
+  // The clock, the escape message and the minimap, under the frame rate.
+  void drawGoalOverlay(const glm::mat4& mvp);
   void buildSkybox(float size);
 };

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "world/CameraClearance.h"
 #include "world/Collision.h"
@@ -34,7 +35,9 @@ void Game::tick() {
   ticksRun.fetch_add(1, std::memory_order_relaxed);
   redraw = true;
   updateCamera();
+  const glm::vec3 before = player.position;
   if (!(freeCamera && !freeCameraPlayerControl)) movePlayer();
+  if (run.update(before, player.position)) onEscaped();
   if (!freeCamera) {
     // Behind the head point along the look direction, or at it; pulled in
     // in front of a wall or the floor.
@@ -53,6 +56,15 @@ void Game::tick() {
   glm::vec3 n = l * d;
   particles.emitterVelocity = glm::vec3(n.x * 10.0f, (n.y + 1.0f) * 3.0f, n.z * 10.0f);
   particles.update(cameraPosition, leftButtonDown);
+}
+
+void Game::onEscaped() {
+  char time[24];
+  formatRunTime(run.ticks, time, sizeof time);
+  bool best = bestTimes.record(mazeHash, run.ticks);
+  if (best) bestTicks = run.ticks;
+  std::snprintf(runMessage, sizeof runMessage, "Escaped in %s%s", time, best ? "  New best!" : "");
+  std::printf("%s\n", runMessage);
 }
 
 float Game::followDistance() {

@@ -34,10 +34,12 @@ void TextRenderer::init(GLuint guiProgram) {
   uvs.reserve(64 * 6);
 }
 
-void TextRenderer::print(const char* text, const float* mvp) {
+void TextRenderer::print(const char* text, const float* mvp) { printAt(text, 3.0f, 3.0f, mvp); }
+
+void TextRenderer::printAt(const char* text, float x, float y, const float* mvp) {
   // No font, no text: a missing atlas is never sampled.
   if (fontTexture == 0 || !programUsable) return;
-  layoutText(text, positions, uvs);
+  layoutTextAt(text, x, y, positions, uvs);
 
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(glm::vec2)),

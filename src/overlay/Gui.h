@@ -30,6 +30,8 @@ class TextRenderer {
   // Draws the text from x = 3, y = 3 to 23 in overlay units with the given
   // column-major matrix.
   void print(const char* text, const float* mvp);
+  // The same from (x, y) to y + 20: the lines under the frame rate.
+  void printAt(const char* text, float x, float y, const float* mvp);
   void release();
 
   // The layout of the last line printed, kept so printing allocates nothing.

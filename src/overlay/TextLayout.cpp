@@ -14,9 +14,14 @@ const int kGlyphWidths[91] = {
 int glyphWidth(int index) { return index >= 0 && index <= 90 ? kGlyphWidths[index] : 20; }
 
 void layoutText(const char* text, std::vector<glm::vec2>& positions, std::vector<glm::vec2>& uvs) {
+  layoutTextAt(text, 3.0f, 3.0f, positions, uvs);
+}
+
+void layoutTextAt(const char* text, float x, float top, std::vector<glm::vec2>& positions,
+                  std::vector<glm::vec2>& uvs) {
   positions.clear();
   uvs.clear();
-  float x = 3.0f;
+  const float bottom = top + 20.0f;
   for (const char* p = text; *p != '\0'; ++p) {
     int c = static_cast<signed char>(*p);  // bytes of 128 and above are negative
     int w = glyphWidth(c - 32);
@@ -24,8 +29,8 @@ void layoutText(const char* text, std::vector<glm::vec2>& positions, std::vector
     // 5/7 of the cell's width, truncated: the glyphs are squeezed a little.
     int t = static_cast<int>(static_cast<float>(cellWidth) * 0.71428573f);
     float xr = x + static_cast<float>(t);
-    positions.insert(positions.end(), {{x, 23.0f}, {xr, 23.0f}, {x, 3.0f},
-                                       {xr, 23.0f}, {x, 3.0f}, {xr, 3.0f}});
+    positions.insert(positions.end(), {{x, bottom}, {xr, bottom}, {x, top},
+                                       {xr, bottom}, {x, top}, {xr, top}});
 
     int column = c % 16;      // sign of c, like the cell arithmetic always was
     int row = (c - 32) / 16;  // truncated toward zero

@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include "base/CellKind.h"
+
 // The maze builder's arithmetic, free of OpenGL: pixels in, the wall and
 // floor meshes, the collision grid and the start point out.
 //
@@ -18,7 +20,6 @@ struct MazeCell {
   bool faceDone[4] = {false, false, false, false};  // above, below, left, right
 };
 
-enum class CellKind : uint8_t { Empty, Wall, Grass, Start, Blue };
 
 // Exact equality on all four components.
 inline CellKind classifyCell(const MazeCell& c) {

@@ -5,6 +5,7 @@
 #include "base/AssetPaths.h"
 #include "base/Seams.h"
 #include "world/MazeImage.h"
+#include "world/MazeRun.h"
 #include "world/MazeScan.h"
 
 Scene::~Scene() {
@@ -36,6 +37,11 @@ bool Scene::buildFromImage(float wallHeight, float cellSize, glm::vec3& startPoi
   MazeMeshes meshes;
   scanMaze(cells, width, height, wallHeight, cellSize, startPoint, mazeGrid, meshes);
   start = findMazeStart(cells, width, height);
+  mazeWidth = width;
+  mazeHeight = height;
+  contentHash = mazeContentHash(cells, width, height);
+  cellKinds.resize(cells.size());
+  for (size_t i = 0; i < cells.size(); ++i) cellKinds[i] = static_cast<uint8_t>(classifyCell(cells[i]));
   std::vector<MazeCell>().swap(cells);  // the work array is done with
 
   auto make = [&](MeshArrays& mesh, const char* texture) {

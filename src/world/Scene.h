@@ -23,6 +23,11 @@ class Scene {
   std::vector<Model*> models;
   // Where the maze says the player starts, found by buildFromImage.
   MazeStart start;
+  // The maze's cells by kind (a CellKind each, row by row from the top),
+  // for the minimap, and a hash of its content, for its best time.
+  int mazeWidth = 0, mazeHeight = 0;
+  std::vector<uint8_t> cellKinds;
+  uint64_t contentHash = 0;
 
   Scene() = default;
   Scene(const Scene&) = delete;

@@ -43,11 +43,22 @@ void Game::loadScene() {
   // The player stands on the start cell; its box keeps its offset.
   player.boxCenter = (start - player.position) + player.boxCenter;
   player.position = start;
+  startPosition = start;
+
+  // The goal: exits on the border, the clock, this maze's best time.
+  run.reset(mazeGrid, cellSize);
+  mazeHash = scene->contentHash;
+  bestTicks.reset();
+  if (run.hasExit) {
+    bestTimes.load(bestTimesPath());
+    bestTicks = bestTimes.best(mazeHash);
+  }
 
   buildSkybox(500.0f);
   particles.init(particleProgram);
   fillParticleColors(particles.colors);
   gui.init(guiProgram);
+  minimap.init(guiProgram);
 }
 
 void fillParticleColors(std::vector<glm::vec4>& colors) {

@@ -1,0 +1,168 @@
+#include "overlay/Minimap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gfx/ShaderLoader.h"
+#include "base/CellKind.h"
+
+MinimapWindow minimapWindow(int playerX, int playerY, int mazeWidth, int mazeHeight, int size) {
+  MinimapWindow w;
+  w.width = std::clamp(mazeWidth, 0, size);
+  w.height = std::clamp(mazeHeight, 0, size);
+  w.x0 = std::clamp(playerX - w.width / 2, 0, std::max(0, mazeWidth - w.width));
+  w.y0 = std::clamp(playerY - w.height / 2, 0, std::max(0, mazeHeight - w.height));
+  return w;
+}
+
+namespace {
+
+struct Rgba {
+  uint8_t r, g, b, a;
+};
+constexpr Rgba kClear{0, 0, 0, 0};
+constexpr Rgba kWall{58, 48, 40, 235};
+constexpr Rgba kGrass{226, 224, 208, 235};
+constexpr Rgba kStart{220, 40, 40, 255};
+constexpr Rgba kBlue{50, 90, 235, 255};
+constexpr Rgba kExit{255, 214, 0, 255};
+constexpr Rgba kPlayer{255, 120, 0, 255};
+
+Rgba cellColour(CellKind kind, bool exit) {
+  if (exit) return kExit;
+  switch (kind) {
+    case CellKind::Wall: return kWall;
+    case CellKind::Grass: return kGrass;
+    case CellKind::Start: return kStart;
+    case CellKind::Blue: return kBlue;
+    default: return kClear;
+  }
+}
+
+void put(std::vector<uint8_t>& pixels, int x, int y, Rgba c) {
+  if (x < 0 || y < 0 || x >= Minimap::kPixels || y >= Minimap::kPixels) return;
+  uint8_t* p = &pixels[(static_cast<size_t>(y) * Minimap::kPixels + x) * 4];
+  p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+}
+
+}  // namespace
+
+Minimap::~Minimap() { release(); }
+
+void Minimap::init(GLuint guiProgram) {
+  pixels.assign(static_cast<size_t>(kPixels) * kPixels * 4, 0);
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPixels, kPixels, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels.data());
+  // Cells stay crisp squares.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenBuffers(1, &vertexBuffer);
+  glGenBuffers(1, &uvBuffer);
+  program = guiProgram;
+  programUsable = programLinked(program);
+  samplerLocation = uniformLocation(program, "varTextureSampler");
+  mvpLocation = uniformLocation(program, "varMVP");
+}
+
+void Minimap::paint(const std::vector<uint8_t>& cellKinds, int mazeWidth, int mazeHeight,
+                    const glm::vec3& position, const glm::vec3& heading, float cellSize) {
+  if (pixels.empty()) return;  // never set up
+  std::fill(pixels.begin(), pixels.end(), 0);
+  if (mazeWidth <= 0 || mazeHeight <= 0 || !(cellSize > 0.0f) ||
+      cellKinds.size() < static_cast<size_t>(mazeWidth) * static_cast<size_t>(mazeHeight)) {
+    window = MinimapWindow{};
+    return;
+  }
+  // The player's place in cells; far off the maze (or not a number) it is
+  // held at the nearest edge, so the window stays on the maze.
+  auto cellOf = [&](float world, int count) {
+    float c = std::floor(world / cellSize + 0.5f);
+    if (!(c >= 0.0f)) return 0;
+    return c >= static_cast<float>(count) ? count - 1 : static_cast<int>(c);
+  };
+  window = minimapWindow(cellOf(position.x, mazeWidth), cellOf(position.z, mazeHeight),
+                         mazeWidth, mazeHeight, kCells);
+
+  for (int cy = 0; cy < window.height; ++cy)
+    for (int cx = 0; cx < window.width; ++cx) {
+      int x = window.x0 + cx, y = window.y0 + cy;
+      auto kind = static_cast<CellKind>(cellKinds[static_cast<size_t>(y) * mazeWidth + x]);
+      bool exit = isFloorKind(kind) && (x == 0 || y == 0 || x == mazeWidth - 1 || y == mazeHeight - 1);
+      Rgba c = cellColour(kind, exit);
+      for (int py = 0; py < kPixelsPerCell; ++py)
+        for (int px = 0; px < kPixelsPerCell; ++px)
+          put(pixels, cx * kPixelsPerCell + px, cy * kPixelsPerCell + py, c);
+    }
+
+  // The player: a dot where it stands and a short line along its heading.
+  float fx = (position.x / cellSize + 0.5f - static_cast<float>(window.x0)) * kPixelsPerCell;
+  float fy = (position.z / cellSize + 0.5f - static_cast<float>(window.y0)) * kPixelsPerCell;
+  if (!std::isfinite(fx) || !std::isfinite(fy)) return;
+  fx = std::clamp(fx, -16.0f, kPixels + 16.0f);
+  fy = std::clamp(fy, -16.0f, kPixels + 16.0f);
+  int px = static_cast<int>(std::floor(fx)), py = static_cast<int>(std::floor(fy));
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) put(pixels, px + dx, py + dy, kPlayer);
+  glm::vec2 h(heading.x, heading.z);
+  float length = std::sqrt(h.x * h.x + h.y * h.y);
+  if (length > 0.0f && std::isfinite(length)) {
+    h /= length;
+    for (int step = 2; step <= 6; ++step)
+      put(pixels, static_cast<int>(std::floor(fx + h.x * step)),
+          static_cast<int>(std::floor(fy + h.y * step)), kPlayer);
+  }
+}
+
+void Minimap::draw(const float* mvp) {
+  if (texture == 0 || !programUsable || window.width == 0 || window.height == 0) return;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPixels, kPixels, GL_RGBA, GL_UNSIGNED_BYTE,
+                  pixels.data());
+
+  // The top-right corner; the texture's first row is the map's top row.
+  float w = static_cast<float>(window.width * kPixelsPerCell);
+  float h = static_cast<float>(window.height * kPixelsPerCell);
+  float right = 800.0f - kMargin, left = right - w, top = kMargin, bottom = top + h;
+  float u = w / kPixels, v = h / kPixels;
+  const glm::vec2 corners[6] = {{left, top},    {right, top}, {left, bottom},
+                                {right, top},   {left, bottom}, {right, bottom}};
+  const glm::vec2 uv[6] = {{0, 0}, {u, 0}, {0, v}, {u, 0}, {0, v}, {u, v}};
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, uvBuffer);
+  glBufferData(GL_ARRAY_BUFFER, sizeof uv, uv, GL_STREAM_DRAW);
+
+  glUseProgram(program);
+  glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, mvp);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glUniform1i(samplerLocation, 0);
+  glEnableVertexAttribArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glEnableVertexAttribArray(1);
+  glBindBuffer(GL_ARRAY_BUFFER, uvBuffer);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glDisable(GL_BLEND);
+  glUseProgram(0);
+}
+
+void Minimap::release() {
+  for (GLuint* buffer : {&vertexBuffer, &uvBuffer}) {
+    if (*buffer != 0) glDeleteBuffers(1, buffer);
+    *buffer = 0;
+  }
+  if (texture != 0) glDeleteTextures(1, &texture);
+  texture = 0;
+  program = 0;
+  programUsable = false;
+  std::vector<uint8_t>().swap(pixels);
+  window = MinimapWindow{};
+}
