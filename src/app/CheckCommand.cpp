@@ -206,6 +206,14 @@ bool sameFile(const std::string& a, const std::string& b) {
 // older picture of that name stays as it was.
 // On failure `why` says what went wrong, when the system said.
 bool writePicture(const CheckPicture& pic, const std::string& path, std::string& why) {
+  // libpng refuses a side longer than this; a maze of 1 x 1,500,000 cells is
+  // allowed, but its picture cannot be a PNG.
+  constexpr int kLongestPngSide = 1000000;
+  if (pic.width > kLongestPngSide || pic.height > kLongestPngSide) {
+    why = "it would be " + std::to_string(pic.width) + " x " + std::to_string(pic.height) +
+          " pixels, and a PNG's side may be at most " + std::to_string(kLongestPngSide);
+    return false;
+  }
   int flags = al_get_new_bitmap_flags(), format = al_get_new_bitmap_format();
   al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
   al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);

@@ -130,7 +130,8 @@ MazeReport checkMaze(const std::vector<MazeCell>& cells, int width, int height,
   report.width = width;
   report.height = height;
   const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
-  if (width <= 0 || height <= 0 || cells.size() != n) return report;
+  // Cells are numbered in 32 bits: far beyond the largest maze the game builds.
+  if (width <= 0 || height <= 0 || cells.size() != n || n > UINT32_MAX) return report;
   report.cellMarks.assign(n, 0);
 
   // One pass in reading order: kinds, counts, red cells, exits, alpha.
