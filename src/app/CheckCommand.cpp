@@ -161,7 +161,7 @@ std::string problemText(const MazeReport& r, MazeProblem p) {
     case MazeProblem::UnreachableFloor:
       return plural(r.unreachable.count, "floor cell", "floor cells") + " out of reach";
     case MazeProblem::MeaninglessColours:
-      return plural(r.strayColourCount, "colour", "colours") + " that mean nothing";
+      return plural(r.strayColourCount, "colour that means", "colours that mean") + " nothing";
     case MazeProblem::NoReachableExit: return "no exit can be reached";
   }
   return "";
@@ -313,7 +313,7 @@ std::string formatVerdict(const MazeReport& r) {
   std::vector<MazeWarning> warnings = r.warnings();
   std::string out;
   if (!problems.empty()) {
-    out = "Verdict: not playable as it is: ";
+    out = "Verdict: " + plural(static_cast<int64_t>(problems.size()), "problem", "problems") + ": ";
     for (size_t i = 0; i < problems.size(); ++i) out += (i ? "; " : "") + problemText(r, problems[i]);
   } else {
     out = "Verdict: playable";

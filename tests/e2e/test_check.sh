@@ -59,7 +59,7 @@ expect_line "re:Unreachable floor: 13 of [0-9]+ floor cells cannot be reached fr
 expect_line "Exits: 2 floor cells on the border: (9, 4), (2, 5). The nearest, (2, 5), is 5 steps from the start."
 expect_line "re:Transparency: 1 pixel with alpha below 255\. .*\(3, 3\) alpha 0, read as .*"
 expect_line "Picture: marked.png, 32 pixels a cell."
-expect_line "Verdict: not playable as it is: 13 floor cells out of reach; 2 colours that mean nothing."
+expect_line "Verdict: 2 problems: 13 floor cells out of reach; 2 colours that mean nothing."
 [ "$(convert marked.png -format '%m %w %h' info:)" = "PNG 320 192" ] || fail "the picture is not a 320 x 192 PNG"
 expect_pixel marked.png 16 16 "40 40 40" "a wall"
 expect_pixel marked.png 208 48 "255 140 0" "the middle of unreachable (6, 1)"
