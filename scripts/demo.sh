@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # A short demo of the game with real input, run inside an X server:
 # walk, turn with the mouse, step through the camera modes, hold the left
-# button, and take a screenshot after each. Usage: demo.sh <game> <out dir>
+# button, and take a screenshot after each.
+# Usage: demo.sh <game> <out dir> [maze]  (the shipped maze without one; the
+# moves are made for it, but any maze can be walked through them)
 set -uo pipefail
 game=$(readlink -f "$1")
 out=$(readlink -m "$2")
 mkdir -p "$out"
 rm -f "$out"/demo_*.png
 
-"$game" </dev/null >"$out/demo_log.txt" 2>&1 &
+"$game" "${@:3}" </dev/null >"$out/demo_log.txt" 2>&1 &
 pid=$!
 wid=""
 for _ in $(seq 1 200); do

@@ -12,7 +12,7 @@ cmake --build build-fuzz -j"$(nproc 2>/dev/null || echo 2)"
 
 mkdir -p out/fuzz
 status=0
-for target in maze_scan model_import; do
+for target in maze_scan maze_check model_import; do
   seeds=fuzz/corpus/${target%%_*}
   [ "$target" = model_import ] && seeds=fuzz/corpus/obj
   # Assimp's OBJ reader leaks a little on some broken files (its own

@@ -3,7 +3,10 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/CheckCommand.h"
+#include "app/CommandLine.h"
 #include "app/Game.h"
 #include "base/AssetPaths.h"
 
@@ -18,11 +21,33 @@ std::string executablePath() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   // Line by line, so a log piped to a file or another program keeps up.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+  // The command line is read before anything of Allegro starts: help,
+  // version and mistakes never open a window.
+  CommandLine command = parseCommandLine(std::vector<std::string>(argv + (argc > 0), argv + argc));
+  switch (command.action) {
+    case CommandLine::Action::Help:
+      std::fputs(helpText(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::printf("tarvish %s\n", kTarvishVersion);
+      return 0;
+    case CommandLine::Action::Error:
+      std::fprintf(stderr, "tarvish: %s\n%s", command.error.c_str(), usageText());
+      return 2;
+    case CommandLine::Action::Check:
+      return runCheckCommand(command.maze, command.picture);
+    case CommandLine::Action::Play:
+      break;
+  }
+
+  // The game's own files are found from its data folder; the maze named on
+  // the command line is taken as given, relative to the working directory.
   setAssetRoot(findAssetRoot(executablePath()));
-  Game game;  // runs the whole game
+  Game game(command.maze);  // runs the whole game; an empty path plays the shipped maze
   if (!game.started) return 1;  // start-up has printed why
   std::printf("Game successfully ended\n");
   std::fflush(stdout);

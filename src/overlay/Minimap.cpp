@@ -91,7 +91,7 @@ void Minimap::paint(const std::vector<uint8_t>& cellKinds, int mazeWidth, int ma
     for (int cx = 0; cx < window.width; ++cx) {
       int x = window.x0 + cx, y = window.y0 + cy;
       auto kind = static_cast<CellKind>(cellKinds[static_cast<size_t>(y) * mazeWidth + x]);
-      bool exit = isFloorKind(kind) && (x == 0 || y == 0 || x == mazeWidth - 1 || y == mazeHeight - 1);
+      bool exit = isExitCell(kind, x, y, mazeWidth, mazeHeight);
       Rgba c = cellColour(kind, exit);
       for (int py = 0; py < kPixelsPerCell; ++py)
         for (int px = 0; px < kPixelsPerCell; ++px)

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "base/CellKind.h"
+#include "world/CellColours.h"
 
 // The maze builder's arithmetic, free of OpenGL: pixels in, the wall and
 // floor meshes, the collision grid and the start point out.
@@ -20,18 +20,10 @@ struct MazeCell {
   bool faceDone[4] = {false, false, false, false};  // above, below, left, right
 };
 
-
-// Exact equality on all four components.
+// Exact equality on all four components, by the one table of meaningful
+// colours (world/CellColours.h).
 inline CellKind classifyCell(const MazeCell& c) {
-  uint32_t rgba = uint32_t(c.red) | uint32_t(c.green) << 8 | uint32_t(c.blue) << 16 |
-                  uint32_t(c.alpha) << 24;
-  switch (rgba) {
-    case 0xFF000000u: return CellKind::Wall;
-    case 0xFFFFFFFFu: return CellKind::Grass;
-    case 0xFF0000FFu: return CellKind::Start;
-    case 0xFFFF0000u: return CellKind::Blue;
-    default: return CellKind::Empty;
-  }
+  return classifyColour(c.red, c.green, c.blue, c.alpha);
 }
 
 // Triangle lists: three parallel arrays, one entry per vertex.

@@ -15,6 +15,8 @@ if [ -z "${TARVISH_E2E_XVFB:-}" ]; then
 fi
 
 WORK=$(mktemp -d /tmp/tarvish_e2e_XXXXXX)
+# Best times go to the test's own folder, never the user's.
+export XDG_DATA_HOME="$WORK/data"
 trap 'e2e_cleanup' EXIT
 GAME_PID=""
 WID=""
@@ -42,8 +44,8 @@ e2e_copy_assets() {
   echo "$dir"
 }
 
-# Starts the game with its working directory $1, standard input empty, and
-# waits for its window.
+# Starts the game with its working directory $1 and the arguments after it,
+# standard input empty, and waits for its window.
 #
 # Now and then, many game runs into one virtual X server, Allegro finds no
 # video adapter at start-up (its XRandR query comes back empty) and the game
@@ -51,9 +53,10 @@ e2e_copy_assets() {
 # game's answer to it is the right one; the start is tried again once.
 e2e_start_in() {
   local dir="$1" attempt
+  shift
   for attempt in 1 2; do
     (cd "$dir" && [ -n "${TARVISH_GAME_ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$TARVISH_GAME_ASAN_OPTIONS"
-     exec env LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" </dev/null >"$LOG" 2>"$ERR") &
+     exec env LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" "$@" </dev/null >"$LOG" 2>"$ERR") &
     GAME_PID=$!
     WID=""
     for _ in $(seq 1 200); do

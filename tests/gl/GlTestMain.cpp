@@ -1,5 +1,9 @@
 #include "GlTestMain.h"
 
+#include <cstdlib>
+
+#include "TempFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,6 +37,8 @@ std::string endCapture() {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  // Best times go to the test's scratch folder, never the user's.
+  setenv("XDG_DATA_HOME", (scratchDir() / "data").c_str(), 1);
   game = new Game(NoRun{});
   int status = 0;
   startup = captureStdout([&] { status = game->initialize(); });

@@ -1,0 +1,80 @@
+// The level checker on any maze image: the same input as the scan's fuzzer
+// (two bytes of size, 1 to 48 each way, then one palette colour a cell),
+// and the report's and picture's invariants.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "world/MazeCheck.h"
+#include "world/MazeCheckPicture.h"
+#include "base/CellKind.h"
+
+namespace {
+const uint8_t kPalette[][4] = {
+    {0, 0, 0, 255},     {255, 255, 255, 255}, {255, 0, 0, 255},   {0, 0, 255, 255},
+    {0, 160, 0, 255},   {255, 255, 254, 255}, {254, 0, 0, 255},   {0, 1, 255, 255},
+    {0, 0, 0, 0},       {255, 255, 255, 128},
+};
+constexpr size_t kColours = sizeof kPalette / sizeof kPalette[0];
+
+void check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  int width = 1 + data[0] % 48;
+  int height = 1 + data[1] % 48;
+  std::vector<MazeCell> cells(static_cast<size_t>(width) * height);
+  std::vector<uint8_t> alpha(cells.size());
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const uint8_t* c = kPalette[2 + i < size ? data[2 + i] % kColours : 0];
+    cells[i].red = c[0];
+    cells[i].green = c[1];
+    cells[i].blue = c[2];
+    cells[i].alpha = 255;  // as the game reads it
+    alpha[i] = c[3];       // as the image has it
+  }
+  MazeReport r = checkMaze(cells, width, height, alpha);
+
+  int64_t all = 0;
+  for (int64_t n : r.kindCounts) all += n;
+  check(all == width * height);
+  check(r.cellMarks.size() == cells.size());
+  int64_t reached = 0, onPath = 0;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    bool floor = isFloorKind(classifyCell(cells[i]));
+    check(floor || r.cellMarks[i] == 0);
+    reached += (r.cellMarks[i] & kCellReached) != 0;
+    onPath += (r.cellMarks[i] & kCellOnPath) != 0;
+  }
+  check(reached + r.unreachable.count == r.floorCount);
+  check(onPath == static_cast<int64_t>(r.pathToExit.size()));
+  check(r.unreachable.first.size() <= kListedCells && r.exits.first.size() <= kListedCells);
+  check(r.strayColours.size() <= kListedColours);
+  check((r.strayCellCount == 0) == (r.strayColourCount == 0));
+  check(r.strayCellCount == r.count(CellKind::Empty));
+  // The path: from the start to an exit in single steps; none only if no exit is reached.
+  for (size_t k = 0; k < r.pathToExit.size(); ++k) {
+    CellPos p = r.pathToExit[k];
+    check(r.cellMarks[static_cast<size_t>(p.y) * width + p.x] & kCellReached);
+    if (k > 0) check(std::abs(p.x - r.pathToExit[k - 1].x) + std::abs(p.y - r.pathToExit[k - 1].y) == 1);
+  }
+  if (!r.pathToExit.empty()) {
+    CellPos end = r.pathToExit.back();
+    check(r.pathToExit.front() == (CellPos{r.start.x, r.start.y}));
+    check(isExitCell(true, end.x, end.y, width, height));
+  } else {
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        check(!(isExitCell(classifyCell(cells[static_cast<size_t>(y) * width + x]), x, y, width, height) &&
+                (r.cellMarks[static_cast<size_t>(y) * width + x] & kCellReached)));
+  }
+  check(r.playable() == r.problems().empty());
+
+  CheckPicture pic = drawCheckPicture(cells, r);
+  check(pic.scale >= 1 && pic.width == width * pic.scale && pic.height == height * pic.scale);
+  check(pic.rgb.size() == static_cast<size_t>(pic.width) * pic.height * 3);
+  return 0;
+}

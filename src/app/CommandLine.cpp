@@ -1,0 +1,80 @@
+#include "app/CommandLine.h"
+
+namespace {
+
+CommandLine failure(std::string error) {
+  CommandLine c;
+  c.action = CommandLine::Action::Error;
+  c.error = std::move(error);
+  return c;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+  CommandLine c;
+  bool check = false, mazeGiven = false, optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    // "-" alone is a file name like any other (one that will not load).
+    bool isOption = !optionsEnded && a.size() > 1 && a[0] == '-';
+    if (!isOption) {
+      if (a.empty()) return failure("the maze path is empty");
+      if (mazeGiven) return failure("one maze at a time: '" + c.maze + "' and '" + a + "' given");
+      c.maze = a;
+      mazeGiven = true;
+    } else if (a == "--") {
+      optionsEnded = true;
+    } else if (a == "--help" || a == "-h") {
+      return CommandLine{CommandLine::Action::Help, {}, {}, {}};
+    } else if (a == "--version") {
+      return CommandLine{CommandLine::Action::Version, {}, {}, {}};
+    } else if (a == "--check") {
+      check = true;
+    } else if (a == "--picture" || a.rfind("--picture=", 0) == 0) {
+      if (a == "--picture") {
+        if (i + 1 >= args.size()) return failure("option '--picture' needs a file name");
+        c.picture = args[++i];
+      } else {
+        c.picture = a.substr(10);
+      }
+      if (c.picture.empty()) return failure("option '--picture' needs a file name");
+    } else {
+      return failure("unknown option '" + a + "'");
+    }
+  }
+  if (!c.picture.empty() && !check) return failure("option '--picture' works only with --check");
+  if (check) {
+    if (!mazeGiven) return failure("option '--check' needs a maze image");
+    c.action = CommandLine::Action::Check;
+  }
+  return c;
+}
+
+const char* usageText() {
+  return "Usage: tarvish [MAZE]\n"
+         "       tarvish --check MAZE [--picture OUT.png]\n"
+         "       tarvish --help | --version\n";
+}
+
+const char* helpText() {
+  return "Usage: tarvish [MAZE]\n"
+         "       tarvish --check MAZE [--picture OUT.png]\n"
+         "       tarvish --help | --version\n"
+         "\n"
+         "A first-person 3-D maze game. It plays the maze image MAZE, or the shipped\n"
+         "maze without one: every pixel is a cell, black (0, 0, 0) a wall, white\n"
+         "(255, 255, 255) grass, red (255, 0, 0) the start, blue (0, 0, 255) blue floor;\n"
+         "any other colour is an empty cell. A floor cell on the image's border is an\n"
+         "exit. MAZE is relative to the working directory.\n"
+         "\n"
+         "  --check MAZE        check a maze image without playing it: print a report of\n"
+         "                      what the game will make of it and exit with status 0 if\n"
+         "                      it is playable, 1 if it has problems, 2 if it cannot be\n"
+         "                      read (or the picture cannot be written). Needs no display.\n"
+         "  --picture OUT.png   with --check: also draw the maze into a PNG, the problems\n"
+         "                      marked\n"
+         "  -h, --help          print this help and exit\n"
+         "  --version           print the version and exit\n"
+         "  --                  end of options: a maze whose name begins with '-' follows\n";
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The game's command line, parsed into plain data before anything of
+// Allegro or OpenGL starts:
+//
+//   tarvish [MAZE]                              play MAZE, or the shipped maze
+//   tarvish --check MAZE [--picture OUT.png]    check a maze image, no window
+//   tarvish --help | --version
+//
+// A maze path is relative to the working directory, as any file named on a
+// command line; it is not one of the game's assets.
+
+constexpr const char* kTarvishVersion = "1.0";
+
+struct CommandLine {
+  enum class Action { Play, Check, Help, Version, Error };
+  Action action = Action::Play;
+  std::string maze;     // empty: the shipped maze (playing only)
+  std::string picture;  // --picture: where the checker draws the maze; empty for none
+  std::string error;    // Action::Error: the one line that says what is wrong
+};
+
+// `args` are the arguments after the program's name. Options and the maze
+// may come in any order; "--" ends the options, so a maze whose name begins
+// with "-" can be given after it. --help and --version win over anything
+// after them; the first mistake found ends the parse.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// The three usage lines, each ending in a newline.
+const char* usageText();
+// Usage and what each option does, for --help.
+const char* helpText();
