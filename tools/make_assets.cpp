@@ -208,8 +208,6 @@ bool saveText(const std::string& text, const std::string& rel) {
 // ---------------------------------------------------------------------------
 // Maze level
 
-const Vec3 kEmptyCellColour{0.0, 160.0 / 255.0, 0.0};
-
 bool makeMaze() {
   const int size = 41;
   MazeImage maze = generatePerfectMaze(size, size, 20240611u);
@@ -225,26 +223,39 @@ bool makeMaze() {
     const uint8_t* p = maze.pixel(x, y);
     return p[0] == 255 && p[1] == 255 && p[2] == 255;
   };
-  auto openNeighbours = [&](int x, int y) {
-    return int(maze.isOpen(x - 1, y)) + int(maze.isOpen(x + 1, y)) + int(maze.isOpen(x, y - 1)) +
-           int(maze.isOpen(x, y + 1));
-  };
 
   // The player starts in the top-left room.
   colour(1, 1, 255, 0, 0);
 
-  // Holes: a few dead ends far from the start lose their floor. Dead ends
-  // only, so every remaining floor cell stays reachable.
-  std::vector<std::pair<int, int>> deadEnds;
-  for (int y = 1; y < size - 1; ++y)
-    for (int x = 1; x < size - 1; ++x)
-      if (isWhite(x, y) && openNeighbours(x, y) == 1 && x + y > 12) deadEnds.push_back({x, y});
-  for (int k = 0; k < 4 && !deadEnds.empty(); ++k) {
-    size_t i = rng.below(static_cast<uint32_t>(deadEnds.size()));
-    auto [x, y] = deadEnds[i];
-    colour(x, y, 0, 160, 0);
-    deadEnds.erase(deadEnds.begin() + static_cast<ptrdiff_t>(i));
+  // The exit: the border wall beside the room next to the border that is
+  // farthest from the start along the corridors, knocked out. Being a
+  // perfect maze, the way there is the only way.
+  std::vector<int> distance(static_cast<size_t>(size) * size, -1);
+  std::vector<std::pair<int, int>> queue = {{1, 1}};
+  distance[size + 1] = 0;
+  for (size_t head = 0; head < queue.size(); ++head) {
+    auto [x, y] = queue[head];
+    const int nx[4] = {x + 1, x - 1, x, x}, ny[4] = {y, y, y + 1, y - 1};
+    for (int k = 0; k < 4; ++k) {
+      size_t i = static_cast<size_t>(ny[k]) * size + nx[k];
+      if (maze.isOpen(nx[k], ny[k]) && distance[i] < 0) {
+        distance[i] = distance[static_cast<size_t>(y) * size + x] + 1;
+        queue.push_back({nx[k], ny[k]});
+      }
+    }
   }
+  int exitX = -1, exitY = -1, farthest = -1;
+  for (int y = 1; y < size - 1; ++y)
+    for (int x = 1; x < size - 1; ++x) {
+      int d = distance[static_cast<size_t>(y) * size + x];
+      bool besideBorder = x == size - 2 || y == size - 2;  // the far sides from the start
+      if (besideBorder && d > farthest) {
+        farthest = d;
+        exitX = y == size - 2 ? x : size - 1;
+        exitY = y == size - 2 ? size - 1 : y;
+      }
+    }
+  colour(exitX, exitY, 255, 255, 255);
 
   // Blue floor: a few short straight stretches of corridor.
   int stretches = 0;

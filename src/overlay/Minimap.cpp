@@ -86,6 +86,9 @@ void Minimap::paint(const std::vector<uint8_t>& cellKinds, int mazeWidth, int ma
   };
   window = minimapWindow(cellOf(position.x, mazeWidth), cellOf(position.z, mazeHeight),
                          mazeWidth, mazeHeight, kCells);
+  pixelsPerCell = std::clamp(kPixels / std::max(window.width, window.height), kMinPixelsPerCell,
+                             kMaxPixelsPerCell);
+  const int cellPixels = pixelsPerCell;
 
   for (int cy = 0; cy < window.height; ++cy)
     for (int cx = 0; cx < window.width; ++cx) {
@@ -93,27 +96,31 @@ void Minimap::paint(const std::vector<uint8_t>& cellKinds, int mazeWidth, int ma
       auto kind = static_cast<CellKind>(cellKinds[static_cast<size_t>(y) * mazeWidth + x]);
       bool exit = isExitCell(kind, x, y, mazeWidth, mazeHeight);
       Rgba c = cellColour(kind, exit);
-      for (int py = 0; py < kPixelsPerCell; ++py)
-        for (int px = 0; px < kPixelsPerCell; ++px)
-          put(pixels, cx * kPixelsPerCell + px, cy * kPixelsPerCell + py, c);
+      for (int py = 0; py < cellPixels; ++py)
+        for (int px = 0; px < cellPixels; ++px)
+          put(pixels, cx * cellPixels + px, cy * cellPixels + py, c);
     }
 
-  // The player: a dot where it stands and a short line along its heading.
-  float fx = (position.x / cellSize + 0.5f - static_cast<float>(window.x0)) * kPixelsPerCell;
-  float fy = (position.z / cellSize + 0.5f - static_cast<float>(window.y0)) * kPixelsPerCell;
+  // The player: a dot where it stands and a short line along its heading;
+  // nothing of it beyond the window's own pixels.
+  auto putInWindow = [&](int x, int y, Rgba c) {
+    if (x < window.width * cellPixels && y < window.height * cellPixels) put(pixels, x, y, c);
+  };
+  float fx = (position.x / cellSize + 0.5f - static_cast<float>(window.x0)) * cellPixels;
+  float fy = (position.z / cellSize + 0.5f - static_cast<float>(window.y0)) * cellPixels;
   if (!std::isfinite(fx) || !std::isfinite(fy)) return;
   fx = std::clamp(fx, -16.0f, kPixels + 16.0f);
   fy = std::clamp(fy, -16.0f, kPixels + 16.0f);
   int px = static_cast<int>(std::floor(fx)), py = static_cast<int>(std::floor(fy));
   for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx) put(pixels, px + dx, py + dy, kPlayer);
+    for (int dx = -1; dx <= 1; ++dx) putInWindow(px + dx, py + dy, kPlayer);
   glm::vec2 h(heading.x, heading.z);
   float length = std::sqrt(h.x * h.x + h.y * h.y);
   if (length > 0.0f && std::isfinite(length)) {
     h /= length;
     for (int step = 2; step <= 6; ++step)
-      put(pixels, static_cast<int>(std::floor(fx + h.x * step)),
-          static_cast<int>(std::floor(fy + h.y * step)), kPlayer);
+      putInWindow(static_cast<int>(std::floor(fx + h.x * step)),
+                  static_cast<int>(std::floor(fy + h.y * step)), kPlayer);
   }
 }
 
@@ -124,8 +131,8 @@ void Minimap::draw(const float* mvp) {
                   pixels.data());
 
   // The top-right corner; the texture's first row is the map's top row.
-  float w = static_cast<float>(window.width * kPixelsPerCell);
-  float h = static_cast<float>(window.height * kPixelsPerCell);
+  float w = static_cast<float>(window.width * pixelsPerCell);
+  float h = static_cast<float>(window.height * pixelsPerCell);
   float right = 800.0f - kMargin, left = right - w, top = kMargin, bottom = top + h;
   float u = w / kPixels, v = h / kPixels;
   const glm::vec2 corners[6] = {{left, top},    {right, top}, {left, bottom},

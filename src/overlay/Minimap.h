@@ -23,13 +23,17 @@ MinimapWindow minimapWindow(int playerX, int playerY, int mazeWidth, int mazeHei
 // fixed size and drawn as one quad, so its cost does not grow with the maze.
 class Minimap {
  public:
-  static constexpr int kCells = 64;          // the window, in cells a side
-  static constexpr int kPixelsPerCell = 3;
-  static constexpr int kPixels = kCells * kPixelsPerCell;  // the texture's side
+  static constexpr int kCells = 64;  // the window, in cells a side
+  // A cell is 3 pixels a side in the full window, larger (up to 12) when
+  // the whole maze is smaller, so a small maze's map is not a speck.
+  static constexpr int kMinPixelsPerCell = 3;
+  static constexpr int kMaxPixelsPerCell = 12;
+  static constexpr int kPixels = kCells * kMinPixelsPerCell;  // the texture's side
   static constexpr float kMargin = 8.0f;     // from the window's top and right edges
 
   std::vector<uint8_t> pixels;  // kPixels x kPixels, RGBA, the top row first
   MinimapWindow window;
+  int pixelsPerCell = kMinPixelsPerCell;  // for the window painted last
   GLuint texture = 0;
   GLuint vertexBuffer = 0;
   GLuint uvBuffer = 0;

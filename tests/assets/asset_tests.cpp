@@ -190,8 +190,10 @@ TEST(Skybox, NeighbouringFacesAgreeAlongEveryEdge) {
 }
 
 // ---------------------------------------------------------------------------
-// The level shipped with the game: exact colours only, one start, some blue
-// floor, closed border, and every floor cell reachable.
+// The level shipped with the game: exact colours only (every one meaning
+// something, so the level checker passes it), one start, some blue floor, a
+// border closed but for one exit far from the start, and every floor cell,
+// the exit among them, reachable.
 
 TEST(MazeLevel, IsAClosedConnectedLevelInTheGamesColours) {
   Pixels m = loadAsset("mazes/maze_02.png");
@@ -199,10 +201,10 @@ TEST(MazeLevel, IsAClosedConnectedLevelInTheGamesColours) {
   ASSERT_GE(m.h, 41);
   enum Kind { Wall, Floor, Start, Blue, Empty };
   const std::map<std::array<int, 3>, Kind> palette = {
-      {{0, 0, 0}, Wall}, {{255, 255, 255}, Floor}, {{255, 0, 0}, Start}, {{0, 0, 255}, Blue}, {{0, 160, 0}, Empty}};
+      {{0, 0, 0}, Wall}, {{255, 255, 255}, Floor}, {{255, 0, 0}, Start}, {{0, 0, 255}, Blue}};
   std::vector<Kind> kind(static_cast<size_t>(m.w) * m.h);
   std::map<Kind, int> count;
-  int startX = -1, startY = -1;
+  int startX = -1, startY = -1, exitX = -1, exitY = -1;
   for (int y = 0; y < m.h; ++y)
     for (int x = 0; x < m.w; ++x) {
       const uint8_t* p = m.at(x, y);
@@ -212,38 +214,43 @@ TEST(MazeLevel, IsAClosedConnectedLevelInTheGamesColours) {
       kind[static_cast<size_t>(y) * m.w + x] = it->second;
       ++count[it->second];
       if (it->second == Start) startX = x, startY = y;
-      if (x == 0 || y == 0 || x == m.w - 1 || y == m.h - 1) {
-        EXPECT_EQ(it->second, Wall) << "border open at " << x << "," << y;
+      if ((x == 0 || y == 0 || x == m.w - 1 || y == m.h - 1) && it->second != Wall) {
+        EXPECT_EQ(it->second, Floor) << "the exit at " << x << "," << y << " should be white";
+        EXPECT_EQ(exitX, -1) << "a second opening in the border at " << x << "," << y;
+        exitX = x, exitY = y;
       }
     }
   ASSERT_EQ(count[Start], 1);
   EXPECT_GE(count[Blue], 1);
-  EXPECT_GE(count[Empty], 1);
   EXPECT_GT(count[Floor], m.w * m.h / 4);
+  ASSERT_NE(exitX, -1) << "the maze has no exit";
 
   // Flood fill over the walkable cells from the start.
   auto walkable = [&](int x, int y) {
     Kind k = kind[static_cast<size_t>(y) * m.w + x];
     return k == Floor || k == Start || k == Blue;
   };
-  std::vector<char> seen(kind.size(), 0);
+  // Breadth first, so the exit's distance is its shortest way from the start.
+  std::vector<int> distance(kind.size(), -1);
   std::vector<std::pair<int, int>> todo = {{startX, startY}};
-  seen[static_cast<size_t>(startY) * m.w + startX] = 1;
+  distance[static_cast<size_t>(startY) * m.w + startX] = 0;
   int reached = 0;
-  while (!todo.empty()) {
-    auto [x, y] = todo.back();
-    todo.pop_back();
+  for (size_t head = 0; head < todo.size(); ++head) {
+    auto [x, y] = todo[head];
     ++reached;
     const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
     for (int k = 0; k < 4; ++k) {
+      if (nx[k] < 0 || ny[k] < 0 || nx[k] >= m.w || ny[k] >= m.h) continue;  // out through the exit
       size_t i = static_cast<size_t>(ny[k]) * m.w + nx[k];
-      if (!seen[i] && walkable(nx[k], ny[k])) {
-        seen[i] = 1;
+      if (distance[i] < 0 && walkable(nx[k], ny[k])) {
+        distance[i] = distance[static_cast<size_t>(y) * m.w + x] + 1;
         todo.push_back({nx[k], ny[k]});
       }
     }
   }
   EXPECT_EQ(reached, count[Floor] + count[Start] + count[Blue]) << "some floor cannot be reached from the start";
+  // Far: more steps from the start than the maze is wide and high together.
+  EXPECT_GT(distance[static_cast<size_t>(exitY) * m.w + exitX], m.w + m.h) << "the exit is too near the start";
 }
 
 // ---------------------------------------------------------------------------

@@ -268,8 +268,10 @@ TEST(Goal, MinimapPaintsCellsExitsAndThePlayer) {
   Minimap m;
   m.pixels.assign(static_cast<size_t>(Minimap::kPixels) * Minimap::kPixels * 4, 0);
   m.paint(kinds, 5, 3, glm::vec3(6, 0, 6), glm::vec3(1, 0, 0), 6.0f);
+  const int s = m.pixelsPerCell;
+  EXPECT_EQ(s, 12);  // a small maze is drawn large
   auto at = [&](int cx, int cy, int sub = 0) {
-    const uint8_t* p = &m.pixels[((cy * 3 + sub) * Minimap::kPixels + cx * 3 + sub) * 4];
+    const uint8_t* p = &m.pixels[((cy * s + sub) * Minimap::kPixels + cx * s + sub) * 4];
     return glm::ivec4(p[0], p[1], p[2], p[3]);
   };
   EXPECT_EQ(m.window.width, 5);
@@ -279,12 +281,18 @@ TEST(Goal, MinimapPaintsCellsExitsAndThePlayer) {
   EXPECT_EQ(at(3, 1), glm::ivec4(50, 90, 235, 255));    // blue
   EXPECT_EQ(at(4, 1), glm::ivec4(255, 214, 0, 255));    // the exit
   EXPECT_EQ(at(2, 2).a, 0);                // an empty cell is clear
-  EXPECT_EQ(at(1, 1, 1), glm::ivec4(255, 120, 0, 255)); // the player, mid-cell
-  const uint8_t* ahead = &m.pixels[(4 * Minimap::kPixels + 4 + 5) * 4];  // along +x
+  EXPECT_EQ(at(1, 1, 6), glm::ivec4(255, 120, 0, 255)); // the player, mid-cell
+  EXPECT_EQ(at(1, 1, 0), glm::ivec4(220, 40, 40, 255));  // on the start cell
+  const uint8_t* ahead = &m.pixels[(18 * Minimap::kPixels + 18 + 5) * 4];  // along +x
   EXPECT_EQ(glm::ivec4(ahead[0], ahead[1], ahead[2], ahead[3]), glm::ivec4(255, 120, 0, 255));
   // Far off the maze or not a number: the window stays on the maze.
   m.paint(kinds, 5, 3, glm::vec3(std::nanf(""), 0, -1e30f), glm::vec3(0), 6.0f);
   EXPECT_EQ(m.window.width, 5);
+  // A large maze: 64 cells of 3 pixels, whatever its size.
+  std::vector<uint8_t> large(2047 * 2047, 2);
+  m.paint(large, 2047, 2047, glm::vec3(6000, 0, 6000), glm::vec3(0, 0, 1), 6.0f);
+  EXPECT_EQ(m.window.width, 64);
+  EXPECT_EQ(m.pixelsPerCell, 3);
 }
 
 // R: back to the start cell facing as at the start, the clock at zero, the

@@ -1,0 +1,62 @@
+# The goal: a tiny maze with an exit is escaped; the time is printed, a new
+# best is kept in the user's data folder, R runs again, and M shows the
+# minimap in the top-right corner. A damaged best-times file is set aside.
+source "$(dirname "$0")/lib.sh" "$@"
+
+mkdir -p "$WORK/levels"
+# A corridor from the start at (1, 1) out through the exit at (5, 1).
+python3 "$E2E_DIR/maze_png.py" "$WORK/levels/tiny.png" "######" "#R...." "######" || fail "no maze made"
+best="$XDG_DATA_HOME/tarvish/best_times.txt"
+
+# The camera starts looking along +z; a quarter turn to the left (523 pixels
+# at 0.003 radians each) looks along the corridor, +x.
+face_the_exit() {
+  xdotool mousemove_relative -- -262 0
+  xdotool mousemove_relative -- -261 0
+  sleep 0.3
+}
+
+e2e_start_in "$WORK" levels/tiny.png
+expect_line "Best times: $best does not exist yet; starting a fresh record."
+face_the_exit
+xdotool keydown shift keydown w
+expect_line "re:Escaped in 0:0[0-9]\.[0-9]  New best!"
+xdotool keyup w keyup shift
+[ "$(grep -c '^Escaped in' "$LOG")" = 1 ] || fail "the escape was told more than once"
+grep -qE '^tarvish best times$' "$best" || fail "no best times file"
+[ "$(wc -l < "$best")" = 2 ] || fail "the best times file should hold one maze"
+import -window "$WID" "$WORK/escaped.png"
+
+# R: back at the start, the clock at zero; walking (not running) is slower:
+# an escape, but no new best.
+xdotool key r
+sleep 0.3
+face_the_exit
+xdotool keydown w
+expect_line "re:Escaped in 0:0[3-9]\.[0-9]"
+xdotool keyup w
+[ "$(grep -c '^Escaped in' "$LOG")" = 2 ] || fail "the second run's escape was not told"
+grep -q "New best" <(grep '^Escaped in' "$LOG" | tail -n 1) && fail "a slower run was a new best"
+
+# M: the minimap, its walls dark and its floor light, in the top-right corner.
+xdotool key m
+sleep 0.5
+import -window "$WID" "$WORK/minimap.png"
+# 6 x 3 cells of 12 pixels, right edge at x = 792, top at y = 8.
+read -r r g b <<<"$(e2e_pixel "$WORK/minimap.png" 786 14)"   # wall cell (5, 0): x 780 to 791, y 8 to 19
+[ "$r" -lt 90 ] && [ "$g" -lt 90 ] || fail "no dark wall in the minimap's corner: $r $g $b"
+read -r r g b <<<"$(e2e_pixel "$WORK/minimap.png" 786 26)"   # the exit (5, 1): y 20 to 31, yellow
+[ "$r" -gt 200 ] && [ "$g" -gt 170 ] && [ "$b" -lt 80 ] || fail "no yellow exit in the minimap: $r $g $b"
+e2e_quit_and_check
+
+# A damaged record: said once, set aside when the next best is kept.
+printf 'tarvish best times\nthis is not a line\n' > "$best"
+e2e_start_in "$WORK" levels/tiny.png
+expect_line "Best times: $best is damaged (line 2); starting a fresh record, the old file to be kept as $best.damaged."
+face_the_exit
+xdotool keydown shift keydown w
+expect_line "re:Escaped in 0:0[0-9]\.[0-9]  New best!"
+xdotool keyup w keyup shift
+grep -q 'this is not a line' "$best.damaged" || fail "the damaged file was not kept"
+e2e_quit_and_check
+echo PASS
