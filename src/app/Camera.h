@@ -3,8 +3,8 @@
 
 // The world camera's lens: a vertical field of view in degrees, the fixed
 // 4:3 aspect (not taken from the window), near 0.1 and far 500. The entries
-// are computed exactly as the game always has: the angle in single
-// precision, its tangent in double precision rounded back.
+// are computed with the angle in single precision and its tangent in double
+// precision rounded back (FrameMathTest pins every entry).
 glm::mat4 perspectiveMatrix(float fovDegrees);
 
 // The field of view stays within [1, 179] degrees whatever the wheel does:

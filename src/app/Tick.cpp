@@ -9,7 +9,8 @@
 namespace {
 
 // sin, cos and sqrt are taken in double precision on the single-precision
-// argument and rounded back, as the game has always computed them.
+// argument and rounded back: the camera's and the player's numbers are
+// pinned to that rounding (MovementTest, FrameMathTest).
 float sinf64(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
 float cosf64(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
 float sqrtf64(float a) { return static_cast<float>(std::sqrt(static_cast<double>(a))); }

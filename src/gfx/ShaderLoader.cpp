@@ -90,7 +90,7 @@ GLuint loadShaderProgram(const char* vertexPath, const char* fragmentPath) {
   if (!readShaderFile(vertexPath, vertexSource)) {
     std::printf("Unable to open: %s.\n", vertexPath);
     std::fflush(stdout);
-    std::getchar();  // the game has always paused here for one key
+    std::getchar();  // the game pauses here for one key, to let the line be read
     glDeleteShader(vertexShader);
     glDeleteShader(fragmentShader);
     return 0;

@@ -23,7 +23,7 @@ bool openglEntryPointsReady();
 
 // Compiles the vertex and fragment files and links them into a program.
 // Returns the program name, or 0 when the vertex file cannot be opened (then
-// one character is read from standard input, as the game always did) or when
+// one character is read from standard input, so the line can be read) or when
 // the OpenGL entry points are missing. Compile and link failures still return
 // the program; the printed log is their only report.
 GLuint loadShaderProgram(const char* vertexPath, const char* fragmentPath);

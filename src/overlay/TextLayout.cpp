@@ -32,7 +32,7 @@ void layoutTextAt(const char* text, float x, float top, std::vector<glm::vec2>& 
     positions.insert(positions.end(), {{x, bottom}, {xr, bottom}, {x, top},
                                        {xr, bottom}, {x, top}, {xr, top}});
 
-    int column = c % 16;      // sign of c, like the cell arithmetic always was
+    int column = c % 16;      // keeps c's sign: a byte of 128 and above lands left of the atlas
     int row = (c - 32) / 16;  // truncated toward zero
     float u0 = static_cast<float>(column) * 0.0625f;
     float ur = u0 + 0.0625f - static_cast<float>(32 - cellWidth) * 0.001953125f;

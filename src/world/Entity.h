@@ -38,8 +38,8 @@ class Player : public Unit {
 
 // The angle in degrees the player's model should face for a heading, or
 // false when the heading has no horizontal part (then the model keeps its
-// angle). 57.32484 is 180 / 3.14, not 180 / pi: the model has always turned
-// by that factor.
+// angle). 57.32484 is 180 / 3.14, not 180 / pi: the model turns by that
+// factor, a little past the heading (PlayerTest pins the angles).
 bool headingAngle(const glm::vec3& direction, float& angle);
 
 // One drawn frame of easing from yaw toward the heading, the shorter way

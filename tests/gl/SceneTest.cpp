@@ -197,7 +197,7 @@ TEST(Scene, MissingOrOversizedMazeLeavesTheLevelEmpty) {
 
 // Without a red cell the player starts on the first floor cell, not inside
 // the top-left wall, and the game says so; with no floor at all, at the
-// origin as before, and it says that too.
+// origin, and it says that too.
 TEST(Scene, MazeWithoutRedStartsOnTheFirstFloorCell) {
   struct Case {
     const char* name;

@@ -77,7 +77,7 @@ TEST_F(MovementTest, KeyCombinations) {
 }
 
 // Opposite keys cancel exactly, whatever the camera's angle: all four held
-// move nothing. Any other combination moves exactly as it always has:
+// move nothing. Any other combination moves by the unchanged rule:
 // m = f, then - right, - f, + right for W, A, S, D, normalised.
 TEST_F(MovementTest, OppositeKeysCancelExactlyAndTheRestIsUnchanged) {
   const int keys[4] = {ALLEGRO_KEY_W, ALLEGRO_KEY_A, ALLEGRO_KEY_S, ALLEGRO_KEY_D};

@@ -1,10 +1,14 @@
 // A long run of the real game: its window, its event queue, its 60-a-second
 // timer and its frames, with the demo's input played into the queue over
 // and over from another thread. Every few seconds it reports the ticks run
-// and the resident memory; at the end it checks that the game kept its 60
-// ticks a second and that its memory stayed flat after the warm-up.
+// and the resident memory; at the end it checks that the game raised no
+// OpenGL error, that its memory stayed flat after the warm-up and that it
+// ended cleanly. The tick rate is reported; it is judged only when a least
+// rate is given (scripts/soak.sh does, on a quiet machine; the test suite
+// does not, since a shared machine's speed is luck).
 //
-//   soak [seconds] [warm-up seconds]     (run from the repository root, in an X server)
+//   soak [seconds] [warm-up seconds] [least ticks a second]
+//   (run from the repository root, in an X server)
 #include <unistd.h>
 
 #include <atomic>
@@ -77,7 +81,12 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const double duration = argc > 1 ? std::atof(argv[1]) : 600.0;
   const double warmUp = argc > 2 ? std::atof(argv[2]) : 60.0;
+  const double leastRate = argc > 3 ? std::atof(argv[3]) : 0.0;  // 0: not judged
   const double interval = 5.0;
+
+  // Best times go to a folder of the soak's own, never the user's.
+  char data[] = "/tmp/tarvish_soak_XXXXXX";
+  if (mkdtemp(data) != nullptr) setenv("XDG_DATA_HOME", data, 1);
 
   Game game{NoRun{}};
   std::FILE* quiet = std::freopen("/dev/null", "w", stdout);  // start-up's own lines
@@ -136,7 +145,8 @@ int main(int argc, char** argv) {
   double growth = highest - first;
   std::fprintf(stderr, "after %.0f s: slowest %.1f ticks/s, resident memory grew %.1f MB, %llu OpenGL errors\n",
                warmUp, slowest, growth, static_cast<unsigned long long>(game.openglErrors));
-  bool ok = first >= 0 && slowest >= 57.0 && growth <= 4.0 && game.openglErrors == 0;
+  bool ok = first >= 0 && growth <= 4.0 && game.openglErrors == 0 && game.quit &&
+            (leastRate <= 0.0 || slowest >= leastRate);
   std::fprintf(stderr, ok ? "soak: steady\n" : "soak: NOT steady\n");
   return ok ? 0 : 1;
 }
