@@ -1,6 +1,5 @@
 #include "gfx/Skybox.h"
 
-#include "app/Game.h"
 #include "base/AssetPaths.h"
 
 void skyboxFace(int face, float size, std::vector<glm::vec3>& positions,
@@ -38,12 +37,12 @@ void skyboxFace(int face, float size, std::vector<glm::vec3>& positions,
   uvs = {{0, 1}, {0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}};
 }
 
-void Game::buildSkybox(float size) {
+void buildSkyboxModel(Model& model, float size, GLuint program) {
   std::vector<glm::vec3> positions, normals;
   std::vector<glm::vec2> uvs;
   for (int face = 0; face < kSkyboxFaces; ++face) {
     skyboxFace(face, size, positions, uvs, normals);
-    skyboxModel.addMesh(positions, uvs, normals, assetPath(asset::kSkyboxImages[face]).c_str(),
-                        textureProgram, true);
+    model.addMesh(positions, uvs, normals, assetPath(asset::kSkyboxImages[face]).c_str(), program,
+                  true);
   }
 }

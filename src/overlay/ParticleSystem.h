@@ -8,6 +8,10 @@
 #include "gfx/GL.h"
 #include "gfx/Texture.h"
 
+// The particle colours a level gives the player: 51 records r, g, b, a on
+// a 0 to 255 scale, from 256 draws of the random generator.
+void fillParticleColors(std::vector<glm::vec4>& colors);
+
 // One particle of the pool.
 struct Particle {
   float cameraDistance = 0;  // squared distance from the camera; -1 when dead; the sort key

@@ -51,6 +51,3 @@ class Scene {
 // The scenes of the game; only slot 1 is ever drawn.
 using SceneStack = std::deque<Scene*>;
 
-// The particle colours the level gives the player: 51 records r, g, b, a on
-// a 0 to 255 scale, from 256 draws of the random generator.
-void fillParticleColors(std::vector<glm::vec4>& colors);

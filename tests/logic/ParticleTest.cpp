@@ -2,7 +2,6 @@
 
 #include "base/Seams.h"
 #include "overlay/ParticleSystem.h"
-#include "world/Scene.h"
 
 namespace {
 

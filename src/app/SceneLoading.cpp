@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "base/AssetPaths.h"
 #include "base/Seams.h"
+#include "gfx/Skybox.h"
 #include "world/MazeImage.h"
 
 namespace {
@@ -61,14 +62,4 @@ void Game::loadScene() {
   minimap.init(guiProgram);
 }
 
-void fillParticleColors(std::vector<glm::vec4>& colors) {
-  // 256 draws of the generator every time, though only 51 records are kept:
-  // blues of the first fifty shades and one of shade 230.
-  for (int i = 0; i < 256; ++i) {
-    int r = i;
-    int g = static_cast<int>(static_cast<float>(i) / 1.5f + 40.0f);
-    int a = gameRand() % 256 / 3;
-    if (i < 50 || i == 230)
-      colors.emplace_back(static_cast<float>(r), static_cast<float>(g), 150.0f, static_cast<float>(a));
-  }
-}
+void Game::buildSkybox(float size) { buildSkyboxModel(skyboxModel, size, textureProgram); }
