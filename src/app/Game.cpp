@@ -171,31 +171,15 @@ void Game::setInputDefaults() {
 }
 
 Game::~Game() {
-  // The OpenGL users go first, while the display and its context still exist.
-  skyboxModel.release();
-  player.model.release();
-  particles.release();
-  gui.release();
-  minimap.release();
-  for (Scene*& scene : sceneStack) {
-    delete scene;
-    scene = nullptr;
-  }
-  sceneStack.clear();
-  // The shader programs are shared by everything that draws; they are
-  // deleted here, once, after all their users.
+  // The shader programs belong to the Game; everything that draws only
+  // borrows their names. Every other member releases its own OpenGL objects
+  // as it is destroyed, after this body, in the reverse of the order they
+  // are declared in (the sky, the player, the particles, the overlay, then
+  // the scenes), and all before `window`, the first member, takes the
+  // context with it.
   for (GLuint* program : {&standardProgram, &textureProgram, &guiProgram, &particleProgram}) {
     if (*program != 0) glDeleteProgram(*program);
     *program = 0;
   }
-  if (display) openglErrors += reportOpenGlErrors("at shutdown, after frame", framesDrawn);
-  mazeGrid.clear();
-  if (eventQueue) al_destroy_event_queue(eventQueue);
-  if (timer) al_destroy_timer(timer);
-  if (icon) al_destroy_bitmap(icon);
-  if (display) al_destroy_display(display);
-  eventQueue = nullptr;
-  timer = nullptr;
-  icon = nullptr;
-  display = nullptr;
+  window.framesAtShutdown = framesDrawn;
 }

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/AllegroWindow.h"
 #include "app/BestTimes.h"
 #include "gfx/GL.h"
 #include "overlay/Gui.h"
@@ -25,6 +26,10 @@ struct NoRun {};
 // and the input state. Its constructor runs the whole game.
 class Game {
  public:
+  // Owns the window, its context, the queue, the timer and the icon, which
+  // the four handles below name. First, so it is destroyed last.
+  AllegroWindow window;
+
   int32_t windowWidth = 0;
   int32_t windowHeight = 0;
   float wallHeight = 0;
@@ -70,10 +75,10 @@ class Game {
   // focus comes back is measured from wherever it happened to be, not from
   // the window's centre where the game keeps it. That one turns nothing.
   bool pointerSynced = false;
-  ALLEGRO_DISPLAY* display = nullptr;
-  ALLEGRO_EVENT_QUEUE* eventQueue = nullptr;
-  ALLEGRO_TIMER* timer = nullptr;
-  ALLEGRO_BITMAP* icon = nullptr;
+  ALLEGRO_DISPLAY*& display = window.display;
+  ALLEGRO_EVENT_QUEUE*& eventQueue = window.eventQueue;
+  ALLEGRO_TIMER*& timer = window.timer;
+  ALLEGRO_BITMAP*& icon = window.icon;
   SceneStack sceneStack;
   glm::mat4 projection{1.0f};
   glm::mat4 view{1.0f};

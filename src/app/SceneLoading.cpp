@@ -26,11 +26,10 @@ void reportFallbackStart(const char* path, const MazeStart& found, float cellSiz
 }  // namespace
 
 void Game::loadScene() {
-  sceneStack.resize(9, nullptr);
+  sceneStack.resize(9);
   glm::vec3 start(0.0f, 0.0f, 0.0f);
-  Scene* scene = new Scene();
-  delete sceneStack[1];
-  sceneStack[1] = scene;
+  sceneStack[1] = std::make_unique<Scene>();
+  Scene* scene = sceneStack[1].get();
 
   // The maze named on the command line, or the shipped one.
   std::string path = mazePath.empty() ? assetPath(asset::kMaze) : mazePath;

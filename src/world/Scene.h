@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -48,6 +49,6 @@ class Scene {
   void addModel(Model* model);
 };
 
-// The scenes of the game; only slot 1 is ever drawn.
-using SceneStack = std::deque<Scene*>;
+// The scenes of the game, owned; only slot 1 is ever drawn.
+using SceneStack = std::deque<std::unique_ptr<Scene>>;
 

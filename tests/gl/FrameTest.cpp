@@ -13,8 +13,8 @@ struct FrameTest : testing::Test {
   void SetUp() override {
     std::string floor = writeImage("floor.png", 9, 9, [](int, int) { return al_map_rgb(255, 255, 255); });
     captureStdout([&] {
-      game.sceneStack.assign(9, nullptr);
-      game.sceneStack[1] = new Scene();
+      game.sceneStack.resize(9);
+      game.sceneStack[1] = std::make_unique<Scene>();
       game.sceneStack[1]->buildFromImage(8.0f, 6.0f, game.player.position, game.textureProgram,
                                          game.mazeGrid, al_load_bitmap(floor.c_str()));
       game.buildSkybox(500.0f);
@@ -30,7 +30,6 @@ struct FrameTest : testing::Test {
     game.zoom = 0;
   }
   void TearDown() override {
-    delete game.sceneStack[1];
     game.sceneStack.clear();
     game.mazeGrid.clear();
     game.skyboxModel.release();
