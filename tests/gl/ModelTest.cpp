@@ -205,12 +205,15 @@ TEST(Model, ImportFixtures) {
     EXPECT_EQ(model.normals.size(), c.vertices);
     EXPECT_EQ(model.textures.size(), c.textures);
     EXPECT_EQ(model.meshTexture, c.meshTexture);
-    if (std::string(c.name) == "no normals")
+    if (std::string(c.name) == "no normals") {
       for (const glm::vec3& n : model.normals) EXPECT_EQ(n, glm::vec3(0));
-    if (std::string(c.name) == "no texture coordinates")
+    }
+    if (std::string(c.name) == "no texture coordinates") {
       for (const glm::vec2& t : model.uvs) EXPECT_EQ(t, glm::vec2(0));
-    if (std::string(c.name) == "two folders, one file name")
+    }
+    if (std::string(c.name) == "two folders, one file name") {
       EXPECT_EQ(model.textures[0]->getFileName(), fix + "/t.png");
+    }
     model.mvp = glm::mat4(1.0f);
     model.draw();
     EXPECT_TRUE(glErrors().empty());

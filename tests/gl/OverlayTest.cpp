@@ -55,7 +55,9 @@ TEST(Overlay, PrintPutsTheGlyphsInsideTheirQuads) {
     }
   EXPECT_EQ(outside, 0);
   for (size_t q = 0; q < inkPerQuad.size(); ++q)
-    if (line[q] != ' ') EXPECT_GT(inkPerQuad[q], 0) << "no ink for '" << line[q] << "'";
+    if (line[q] != ' ') {
+      EXPECT_GT(inkPerQuad[q], 0) << "no ink for '" << line[q] << "'";
+    }
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
   gui.release();
   gui.release();

@@ -88,7 +88,9 @@ TEST(Scene, BuildFromImageMakesTheModelsInOrder) {
     ASSERT_EQ(m->textures.size(), 1u);
     EXPECT_EQ(m->textures[0]->getFileName(), textures[i]);
     EXPECT_NE(m->textures[0]->glTexture, 0u);
-    if (i > 0) EXPECT_EQ(m->vertices.size(), quads[i] * 6);
+    if (i > 0) {
+      EXPECT_EQ(m->vertices.size(), quads[i] * 6);
+    }
     EXPECT_EQ(scene.instances[i]->modelIndex, static_cast<int>(i));
     EXPECT_EQ(scene.instances[i]->modelMatrix, glm::mat4(1.0f));
   }

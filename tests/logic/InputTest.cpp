@@ -47,7 +47,9 @@ TEST_F(InputTest, ZStepsThroughTheThreeCameraModes) {
     game.onKeyUp(ALLEGRO_KEY_Z);
     EXPECT_EQ(game.firstPerson, m.firstPerson);
     EXPECT_EQ(game.freeCamera, m.freeCamera);
-    if (m.freeCamera) EXPECT_FALSE(game.freeCameraPlayerControl);  // free camera starts flying
+    if (m.freeCamera) {  // free camera starts flying
+      EXPECT_FALSE(game.freeCameraPlayerControl);
+    }
   }
 }
 

@@ -56,7 +56,9 @@ void expectPathIsWalkable(const Maze& m, const MazeReport& r) {
     CellPos p = r.pathToExit[k];
     EXPECT_TRUE(isFloorKind(classifyCell(m.cells[p.y * m.width + p.x])));
     EXPECT_TRUE(r.cellMarks[p.y * m.width + p.x] & kCellOnPath);
-    if (k > 0) EXPECT_EQ(std::abs(p.x - r.pathToExit[k - 1].x) + std::abs(p.y - r.pathToExit[k - 1].y), 1);
+    if (k > 0) {
+      EXPECT_EQ(std::abs(p.x - r.pathToExit[k - 1].x) + std::abs(p.y - r.pathToExit[k - 1].y), 1);
+    }
   }
 }
 
@@ -227,7 +229,9 @@ TEST(MazeCheck, NearMissReachesAFewStepsAndNoFurther) {
     SCOPED_TRACE(testing::Message() << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a));
     ASSERT_EQ(r.strayColours.size(), 1u);
     EXPECT_EQ(r.strayColours[0].nearMiss, c.near);
-    if (c.near) EXPECT_EQ(r.strayColours[0].nearMissSteps, c.steps);
+    if (c.near) {
+      EXPECT_EQ(r.strayColours[0].nearMissSteps, c.steps);
+    }
   }
 }
 

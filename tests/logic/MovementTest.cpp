@@ -72,7 +72,9 @@ TEST_F(MovementTest, KeyCombinations) {
     for (int k : c.keys) hold(k);
     ticks(1);
     EXPECT_NEAR(glm::length(game.player.position), c.perTick, 1e-6);
-    if (c.perTick == 0.0f) EXPECT_EQ(game.player.direction, glm::vec3(0, 0, 1));
+    if (c.perTick == 0.0f) {
+      EXPECT_EQ(game.player.direction, glm::vec3(0, 0, 1));
+    }
   }
 }
 
@@ -107,7 +109,9 @@ TEST_F(MovementTest, OppositeKeysCancelExactlyAndTheRestIsUnchanged) {
       ticks(1);
       SCOPED_TRACE(testing::Message() << "yaw " << yaw << " keys " << mask);
       EXPECT_EQ(game.player.position, m * 0.1f);
-      if (!w && !a && !s && !d) EXPECT_EQ(game.player.direction, glm::vec3(0, 0, 1));
+      if (!w && !a && !s && !d) {
+        EXPECT_EQ(game.player.direction, glm::vec3(0, 0, 1));
+      }
     }
   }
 }

@@ -136,7 +136,9 @@ TEST_F(ParticleTest, DeadParticlesSortLastAndThePoolRunsDryAfterThreeSeconds) {
   for (int i = 0; i < ParticleSystem::maxParticles; ++i) {
     if (i < live) EXPECT_GT(system.particles[i].cameraDistance, 0.0f);
     else EXPECT_EQ(system.particles[i].cameraDistance, -1.0f);
-    if (i > 0) EXPECT_GE(system.particles[i - 1].cameraDistance, system.particles[i].cameraDistance);
+    if (i > 0) {
+      EXPECT_GE(system.particles[i - 1].cameraDistance, system.particles[i].cameraDistance);
+    }
   }
   for (int i = 0; i < 185; ++i) step(1.0 / 60.0, false);  // a little over three seconds
   EXPECT_EQ(system.liveCount, 0);
