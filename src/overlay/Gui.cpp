@@ -1,6 +1,8 @@
 #include "overlay/Gui.h"
 
+#include <cassert>
 #include <cstdio>
+#include <cstring>
 
 #include "base/AssetPaths.h"
 #include "gfx/ShaderLoader.h"
@@ -40,6 +42,8 @@ void TextRenderer::printAt(const char* text, float x, float y, const float* mvp)
   // No font, no text: a missing atlas is never sampled.
   if (fontTexture == 0 || !programUsable) return;
   layoutTextAt(text, x, y, positions, uvs);
+  assert(positions.size() == 6 * std::strlen(text) && uvs.size() == positions.size() &&
+         "a line is two triangles a byte, a texture coordinate a corner");
 
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(glm::vec2)),

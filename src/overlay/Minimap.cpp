@@ -1,6 +1,7 @@
 #include "overlay/Minimap.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "gfx/ShaderLoader.h"
@@ -86,6 +87,8 @@ void Minimap::paint(const std::vector<uint8_t>& cellKinds, int mazeWidth, int ma
   };
   window = minimapWindow(cellOf(position.x, mazeWidth), cellOf(position.z, mazeHeight),
                          mazeWidth, mazeHeight, kCells);
+  assert(window.x0 >= 0 && window.y0 >= 0 && window.x0 + window.width <= mazeWidth &&
+         window.y0 + window.height <= mazeHeight && "the minimap's window must stay on the maze");
   pixelsPerCell = std::clamp(kPixels / std::max(window.width, window.height), kMinPixelsPerCell,
                              kMaxPixelsPerCell);
   const int cellPixels = pixelsPerCell;

@@ -1,6 +1,7 @@
 #include "overlay/ParticleSystem.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "base/AssetPaths.h"
 #include "base/Seams.h"
@@ -93,6 +94,7 @@ void ParticleSystem::update(glm::vec3 cameraPosition, bool spawnHeld) {
     for (int k = 0; k < 4; ++k) c[k] = static_cast<uint8_t>(static_cast<int>(p.color[k]));
     ++liveCount;
   }
+  assert(liveCount <= maxParticles && "more live particles than the instance arrays hold");
   // Farthest first, the dead (-1) last. The instance data above keep the
   // order of the previous sort.
   std::sort(particles.begin(), particles.end(), [](const Particle& a, const Particle& b) {
@@ -106,7 +108,9 @@ void ParticleSystem::spawn() {
   double wanted = static_cast<double>(deltaTime) * 800.0;
   int n = wanted >= 12.0 ? 12 : wanted > 0.0 ? static_cast<int>(wanted) : 0;
   for (int k = 0; k < n; ++k) {
-    Particle& p = particles[findFreeParticle()];
+    int slot = findFreeParticle();
+    assert(slot >= 0 && slot < maxParticles && "a spawn must land in the pool");
+    Particle& p = particles[static_cast<size_t>(slot)];
     p.life = 3.0f;
     p.position = emitterPosition;
     float z = spread();

@@ -1,6 +1,7 @@
 #include "world/Collision.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 ProbeHits probeEveryCell(const CollisionGrid& grid, float cellSize, const ProbeBox& xProbe,
@@ -35,6 +36,7 @@ void nearbyRange(float centre, float half, float cellSize, int64_t count, int64_
   if (lo > hi) return;
   first = static_cast<int64_t>(lo);
   last = static_cast<int64_t>(hi);
+  assert(first >= 0 && last < count && "a probe's cell range must lie inside the grid");
 }
 
 bool touchesSolidCell(const CollisionGrid& grid, float cellSize, const ProbeBox& box) {
