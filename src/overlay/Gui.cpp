@@ -45,21 +45,27 @@ void TextRenderer::printAt(const char* text, float x, float y, const float* mvp)
   assert(positions.size() == 6 * std::strlen(text) && uvs.size() == positions.size() &&
          "a line is two triangles a byte, a texture coordinate a corner");
 
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(glm::vec2)),
-               positions.data(), GL_STATIC_DRAW);
+  OverlayDraw draw{program, mvpLocation, samplerLocation, fontTexture, vertexBuffer, uvBuffer};
+  draw.triangles(positions.data(), uvs.data(), static_cast<GLsizei>(positions.size()), mvp);
+}
+
+void OverlayDraw::triangles(const glm::vec2* corners, const glm::vec2* uvs, GLsizei count,
+                            const float* mvp) const {
+  glBindBuffer(GL_ARRAY_BUFFER, positionBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(glm::vec2)), corners,
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, uvBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uvs.size() * sizeof(glm::vec2)),
-               uvs.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(glm::vec2)), uvs,
+               GL_STATIC_DRAW);
 
   glUseProgram(program);
   glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, mvp);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, fontTexture);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glUniform1i(samplerLocation, 0);
 
   glEnableVertexAttribArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, positionBuffer);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glEnableVertexAttribArray(1);
   glBindBuffer(GL_ARRAY_BUFFER, uvBuffer);
@@ -67,7 +73,7 @@ void TextRenderer::printAt(const char* text, float x, float y, const float* mvp)
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(positions.size()));
+  glDrawArrays(GL_TRIANGLES, 0, count);
   glDisable(GL_BLEND);
   glUseProgram(0);
 }

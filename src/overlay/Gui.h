@@ -6,6 +6,18 @@
 #include "gfx/GL.h"
 #include "gfx/Texture.h"
 
+// One draw of the overlay: triangles in overlay units, their texture
+// coordinates, uploaded into the two buffers and drawn with the overlay's
+// program and one texture, blended over the frame. The text and the
+// minimap draw through it.
+struct OverlayDraw {
+  GLuint program;
+  GLint mvpLocation, samplerLocation;
+  GLuint texture, positionBuffer, uvBuffer;
+  void triangles(const glm::vec2* corners, const glm::vec2* uvs, GLsizei count,
+                 const float* mvp) const;
+};
+
 // Draws one line of text in the bitmap font, one textured quad per byte,
 // the whole line in one draw, blended over the frame.
 class TextRenderer {

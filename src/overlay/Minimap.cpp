@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "gfx/ShaderLoader.h"
+#include "overlay/Gui.h"
 #include "base/CellKind.h"
 
 MinimapWindow minimapWindow(int playerX, int playerY, int mazeWidth, int mazeHeight, int size) {
@@ -141,27 +142,8 @@ void Minimap::draw(const float* mvp) {
   const glm::vec2 corners[6] = {{left, top},    {right, top}, {left, bottom},
                                 {right, top},   {left, bottom}, {right, bottom}};
   const glm::vec2 uv[6] = {{0, 0}, {u, 0}, {0, v}, {u, 0}, {0, v}, {u, v}};
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, uvBuffer);
-  glBufferData(GL_ARRAY_BUFFER, sizeof uv, uv, GL_STREAM_DRAW);
-
-  glUseProgram(program);
-  glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, mvp);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glUniform1i(samplerLocation, 0);
-  glEnableVertexAttribArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glEnableVertexAttribArray(1);
-  glBindBuffer(GL_ARRAY_BUFFER, uvBuffer);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDrawArrays(GL_TRIANGLES, 0, 6);
-  glDisable(GL_BLEND);
-  glUseProgram(0);
+  OverlayDraw draw{program, mvpLocation, samplerLocation, texture, vertexBuffer, uvBuffer};
+  draw.triangles(corners, uv, 6, mvp);
 }
 
 void Minimap::release() {

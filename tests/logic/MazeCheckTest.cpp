@@ -3,44 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "MazeRows.h"
 #include "app/CheckCommand.h"
+#include "base/CellKind.h"
 #include "world/CellColours.h"
 #include "world/MazeCheck.h"
 #include "world/MazeCheckPicture.h"
-#include "base/CellKind.h"
 
 namespace {
 
 // A maze from rows of letters: # wall, . grass, R start, B blue, g green
 // (0, 255, 0), r near-red (254, 0, 0), n near-white (255, 255, 254),
 // y yellow (255, 255, 0).
-struct Maze {
-  int width = 0, height = 0;
-  std::vector<MazeCell> cells;
-};
-
-Maze maze(const std::vector<std::string>& rows) {
-  Maze m;
-  m.height = static_cast<int>(rows.size());
-  m.width = m.height ? static_cast<int>(rows[0].size()) : 0;
-  for (const std::string& row : rows)
-    for (char ch : row) {
-      MazeCell c;
-      switch (ch) {
-        case '#': c.red = 0, c.green = 0, c.blue = 0; break;
-        case '.': c.red = 255, c.green = 255, c.blue = 255; break;
-        case 'R': c.red = 255, c.green = 0, c.blue = 0; break;
-        case 'B': c.red = 0, c.green = 0, c.blue = 255; break;
-        case 'g': c.red = 0, c.green = 255, c.blue = 0; break;
-        case 'r': c.red = 254, c.green = 0, c.blue = 0; break;
-        case 'n': c.red = 255, c.green = 255, c.blue = 254; break;
-        case 'y': c.red = 255, c.green = 255, c.blue = 0; break;
-        default: ADD_FAILURE() << "no such letter: " << ch;
-      }
-      m.cells.push_back(c);
-    }
-  return m;
-}
+using Maze = MazeRows;
+Maze maze(const std::vector<std::string>& rows) { return mazeFromRows(rows); }
 
 MazeReport check(const Maze& m, const std::vector<uint8_t>& alpha = {}) {
   return checkMaze(m.cells, m.width, m.height, alpha);

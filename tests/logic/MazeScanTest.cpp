@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "MazeRows.h"
 #include "world/MazeScan.h"
 
 namespace {
@@ -16,21 +17,9 @@ struct Built {
 };
 
 Built build(const std::vector<std::string>& rows, float wallHeight = 8.0f, float cellSize = 6.0f) {
-  int height = static_cast<int>(rows.size());
-  int width = height ? static_cast<int>(rows[0].size()) : 0;
-  std::vector<MazeCell> cells(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      MazeCell& c = cells[static_cast<size_t>(y) * width + x];
-      switch (rows[y][x]) {
-        case '#': c.red = 0, c.green = 0, c.blue = 0; break;
-        case '.': c.red = 255, c.green = 255, c.blue = 255; break;
-        case 'R': c.red = 255, c.green = 0, c.blue = 0; break;
-        case 'B': c.red = 0, c.green = 0, c.blue = 255; break;
-        case 'g': c.red = 0, c.green = 255, c.blue = 0; break;
-        case 'n': c.red = 255, c.green = 255, c.blue = 254; break;
-      }
-    }
+  MazeRows m = mazeFromRows(rows);
+  int width = m.width, height = m.height;
+  std::vector<MazeCell>& cells = m.cells;
   Built b;
   scanMaze(cells, width, height, wallHeight, cellSize, b.start, b.grid, b.meshes);
   return b;
@@ -223,18 +212,8 @@ TEST(MazeScan, StartIsTheLastRedElseTheFirstFloorCell) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    int height = static_cast<int>(c.rows.size());
-    int width = height ? static_cast<int>(c.rows[0].size()) : 0;
-    std::vector<MazeCell> cells(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        MazeCell& cell = cells[static_cast<size_t>(y) * width + x];
-        char k = c.rows[y][x];
-        cell.red = (k == '.' || k == 'R' || k == 'n') ? 255 : 0;
-        cell.green = (k == '.' || k == 'g' || k == 'n') ? 255 : 0;
-        cell.blue = k == '.' || k == 'B' ? 255 : k == 'n' ? 254 : 0;
-      }
-    MazeStart s = findMazeStart(cells, width, height);
+    MazeRows m = mazeFromRows(c.rows);
+    MazeStart s = findMazeStart(m.cells, m.width, m.height);
     EXPECT_EQ(s.kind, c.kind);
     EXPECT_EQ(s.x, c.x);
     EXPECT_EQ(s.y, c.y);
