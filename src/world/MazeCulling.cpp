@@ -41,7 +41,7 @@ size_t MazeChunks::bytes() const {
 // Building the tables during the scan.
 
 MazeChunkBuilder::MazeChunkBuilder(MazeChunks& out, int width, int height, float cellSize,
-                                   float wallHeight)
+                                   float wallHeight, const size_t (&meshQuads)[kMazeMeshKinds])
     : out(out), width(std::max(width, 0)), height(std::max(height, 0)) {
   out = MazeChunks();
   out.width = this->width;
@@ -51,23 +51,31 @@ MazeChunkBuilder::MazeChunkBuilder(MazeChunks& out, int width, int height, float
   out.chunkColumns = (this->width + kChunkColumns - 1) / kChunkColumns;
   size_t chunks = static_cast<size_t>(this->height) * static_cast<size_t>(out.chunkColumns);
   if (chunks == 0) return;
-  for (MeshChunkTable& t : out.mesh) t.chunkStart.reserve(chunks + 1);
-  MeshChunkTable& wall = out.mesh[kWallMesh];
-  wall.lanes = 2;  // above, below
-  wall.fromLeft.assign(chunks * 2, kNoQuad);
   size_t bands = static_cast<size_t>((this->height + kCrossingRows - 1) / kCrossingRows);
-  wall.crossFirst.reserve(bands * static_cast<size_t>(out.chunkColumns) + 1);
-  MeshChunkTable& tops = out.mesh[kWallTopMesh];
-  tops.lanes = 1;
-  tops.fromLeft.assign(chunks, kNoQuad);
-  for (int side = 0; side < 2; ++side) {
-    runEnd[side].assign(static_cast<size_t>(this->width), -1);
-    runQuad[side].assign(static_cast<size_t>(this->width), kNoQuad);
+  for (int m = 0; m < kMazeMeshKinds; ++m) {
+    // A small mesh costs less drawn whole than its table would; the
+    // crossing lists are left out of the reckoning (a few per chunk).
+    int lanes = m == kWallMesh ? 2 : m == kWallTopMesh ? 1 : 0;
+    size_t tableBytes = (chunks + 1) * sizeof(uint32_t) + chunks * lanes * sizeof(uint32_t) +
+                        (m == kWallMesh ? bands * out.chunkColumns * sizeof(uint32_t) : 0);
+    size_t meshBytes = meshQuads[m] * 6 * kVertexBytes;
+    kept[m] = meshQuads[m] >= kWholeMeshQuads && tableBytes * kTableShare <= meshBytes;
+    if (!kept[m]) continue;
+    MeshChunkTable& t = out.mesh[m];
+    t.chunkStart.reserve(chunks + 1);
+    t.lanes = lanes;
+    t.fromLeft.assign(chunks * lanes, kNoQuad);
+    if (m == kWallMesh) t.crossFirst.reserve(bands * static_cast<size_t>(out.chunkColumns) + 1);
   }
+  if (kept[kWallMesh])
+    for (int side = 0; side < 2; ++side) {
+      runEnd[side].assign(static_cast<size_t>(this->width), -1);
+      runQuad[side].assign(static_cast<size_t>(this->width), kNoQuad);
+    }
 }
 
 void MazeChunkBuilder::beginRow(int y) {
-  if (out.chunkColumns == 0 || y % kCrossingRows != 0) return;
+  if (!kept[kWallMesh] || y % kCrossingRows != 0) return;
   // A crossing row: list, chunk by chunk, the column runs that started
   // above it and reach it. Row 0 has none.
   MeshChunkTable& wall = out.mesh[kWallMesh];
@@ -82,13 +90,14 @@ void MazeChunkBuilder::beginRow(int y) {
 }
 
 void MazeChunkBuilder::beginChunk(const uint32_t (&meshVertices)[kMazeMeshKinds]) {
-  for (int m = 0; m < kMazeMeshKinds; ++m) out.mesh[m].chunkStart.push_back(meshVertices[m]);
+  for (int m = 0; m < kMazeMeshKinds; ++m)
+    if (kept[m]) out.mesh[m].chunkStart.push_back(meshVertices[m]);
 }
 
 void MazeChunkBuilder::rowRun(MazeMeshKind mesh, RowRunKind kind, int x, int y, int length,
                               uint32_t quad) {
+  if (!kept[mesh]) return;
   MeshChunkTable& t = out.mesh[mesh];
-  if (t.lanes == 0) return;
   // Every chunk whose first cell the run covers, after the run's own chunk.
   int last = x + length - 1;
   for (int c = x / kChunkColumns + 1; c * kChunkColumns <= last; ++c)
@@ -96,30 +105,18 @@ void MazeChunkBuilder::rowRun(MazeMeshKind mesh, RowRunKind kind, int x, int y, 
 }
 
 void MazeChunkBuilder::columnRun(int side, int x, int y, int length, uint32_t quad) {
-  if (length <= 1 || out.chunkColumns == 0) return;
+  if (!kept[kWallMesh] || length <= 1) return;
   runEnd[side][x] = y + length - 1;
   runQuad[side][x] = quad;
 }
 
 void MazeChunkBuilder::finish(const uint32_t (&meshVertices)[kMazeMeshKinds]) {
-  if (out.chunkColumns == 0 || out.height == 0) {
-    for (MeshChunkTable& t : out.mesh) t = MeshChunkTable();
-    return;
-  }
-  MeshChunkTable& wall = out.mesh[kWallMesh];
-  wall.crossFirst.push_back(static_cast<uint32_t>(wall.crossQuads.size()));
-  wall.crossQuads.shrink_to_fit();
-  for (int m = 0; m < kMazeMeshKinds; ++m) {
-    MeshChunkTable& t = out.mesh[m];
-    t.chunkStart.push_back(meshVertices[m]);
-    size_t meshBytes = static_cast<size_t>(meshVertices[m]) * kVertexBytes;
-    if (meshVertices[m] / 6 < kWholeMeshQuads || t.bytes() * kTableShare > meshBytes) {
-      freeVector(t.chunkStart);
-      freeVector(t.fromLeft);
-      freeVector(t.crossFirst);
-      freeVector(t.crossQuads);
-      t.lanes = 0;
-    }
+  for (int m = 0; m < kMazeMeshKinds; ++m)
+    if (kept[m]) out.mesh[m].chunkStart.push_back(meshVertices[m]);
+  if (kept[kWallMesh]) {
+    MeshChunkTable& wall = out.mesh[kWallMesh];
+    wall.crossFirst.push_back(static_cast<uint32_t>(wall.crossQuads.size()));
+    wall.crossQuads.shrink_to_fit();
   }
   for (int side = 0; side < 2; ++side) {
     freeVector(runEnd[side]);

@@ -82,20 +82,23 @@ struct MazeChunks {
 // run calls after writing each merged quad, and finish at the end.
 class MazeChunkBuilder {
  public:
-  MazeChunkBuilder(MazeChunks& out, int width, int height, float cellSize, float wallHeight);
+  // meshQuads: how many quads each mesh will get, known from the scan's
+  // count, so that only the tables worth keeping are made.
+  MazeChunkBuilder(MazeChunks& out, int width, int height, float cellSize, float wallHeight,
+                   const size_t (&meshQuads)[kMazeMeshKinds]);
   void beginRow(int y);
   void beginChunk(const uint32_t (&meshVertices)[kMazeMeshKinds]);
   // A quad along row y from column x over `length` cells, starting at vertex `quad`.
   void rowRun(MazeMeshKind mesh, RowRunKind kind, int x, int y, int length, uint32_t quad);
   // A wall quad down column x from row y over `length` cells; side 0 left, 1 right.
   void columnRun(int side, int x, int y, int length, uint32_t quad);
-  // Closes the tables; a mesh too small for its table to pay is left to be
-  // drawn whole.
+  // Closes the tables.
   void finish(const uint32_t (&meshVertices)[kMazeMeshKinds]);
 
  private:
   MazeChunks& out;
   int width, height;
+  bool kept[kMazeMeshKinds] = {};
   std::vector<int> runEnd[2];        // per column and side: last row of the run going on, or -1
   std::vector<uint32_t> runQuad[2];  // and its quad
 };

@@ -208,7 +208,8 @@ void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHei
   out.wallTop.reserve(topQuads * 6);
   MeshWriter wall{out.wall}, grassFloor{out.grass}, redFloor{out.red}, blueFloor{out.blue},
       wallTop{out.wallTop};
-  MazeChunkBuilder chunks(out.chunks, width, height, cellSize, wallHeight);
+  const size_t meshQuads[kMazeMeshKinds] = {wallQuads, grass, red, blue, topQuads};
+  MazeChunkBuilder chunks(out.chunks, width, height, cellSize, wallHeight, meshQuads);
   auto meshVertices = [&](uint32_t (&counts)[kMazeMeshKinds]) -> uint32_t (&)[kMazeMeshKinds] {
     counts[kWallMesh] = static_cast<uint32_t>(out.wall.positions.size());
     counts[kGrassMesh] = static_cast<uint32_t>(out.grass.positions.size());
