@@ -61,7 +61,8 @@ void Scene::draw(const glm::mat4& projection, const glm::mat4& view) {
   for (SceneInstance* instance : instances) {
     Model* model = models[instance->modelIndex];
     model->mvp = (projection * view) * instance->modelMatrix;
-    int mesh = modelMesh[instance->modelIndex];
+    size_t index = static_cast<size_t>(instance->modelIndex);
+    int mesh = index < modelMesh.size() ? modelMesh[index] : -1;  // a model added by hand
     if (!cullingEnabled || mesh < 0 || !culling.ready()) {
       model->draw();
       continue;
