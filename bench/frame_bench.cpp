@@ -125,7 +125,7 @@ void MazeFrame(benchmark::State& state) {
     glFinish();
   }
   // What the last frame drew.
-  size_t drawn = 0, total = 0;
+  size_t drawn = 0, total = 0, ranges = 0;
   for (size_t i = 0; i < maze.scene->models.size(); ++i) {
     size_t all = maze.scene->models[i]->vertices.size();
     total += all;
@@ -134,10 +134,12 @@ void MazeFrame(benchmark::State& state) {
                                                  first, count)
                     : -1;
     if (n < 0) drawn += all;
+    ranges += n < 0 ? 1 : static_cast<size_t>(n);
     for (int r = 0; r < n; ++r) drawn += static_cast<size_t>(count[r]);
   }
   maze.scene->cullingEnabled = true;
   state.counters["vertices drawn"] = static_cast<double>(drawn);
+  state.counters["ranges"] = static_cast<double>(ranges);
   state.counters["maze vertices"] = static_cast<double>(total);
   state.counters["table MB"] = static_cast<double>(maze.scene->culling.bytes()) / 1e6;
   state.counters["allocations/frame"] =
@@ -154,6 +156,11 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(MazeFrame)->Apply(sizes)->ArgNames({"size", "view", "culling"})->Unit(benchmark::kMillisecond);
+BENCHMARK(MazeFrame)
+    ->Apply(sizes)
+    ->ArgNames({"size", "view", "culling"})
+    ->MeasureProcessCPUTime()  // the renderer's threads too
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
