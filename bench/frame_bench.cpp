@@ -1,12 +1,16 @@
 // One frame of a generated perfect maze at 800 x 600, to glFinish, with and
 // without drawing only what the camera can see, for mazes from 41 x 41 to
-// 2047 x 2047 and three views. Run inside an X server from the repository
+// 2047 x 2047 and three views: the start (the top-left room, the camera
+// behind the player as the game starts), down a corridor from the centre
+// (first person), and the free camera 300 units above the centre looking
+// straight down. Run inside an X server from the repository
 // root (the frame loads the shipped textures and shaders):
 //   xvfb-run -a build/bench/frame_bench
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "BenchSupport.h"
@@ -56,25 +60,31 @@ BenchMaze& mazeOfSize(int size) {
   return maze;
 }
 
-// The longest straight run of corridor along a row or a column: its first
-// cell and the yaw that looks along it.
-void longestCorridor(const MazeImage& maze, glm::vec3& position, float& yaw) {
+// The longest straight run of corridor along a row or a column that starts
+// within 20 cells of the maze's centre: its first cell and the yaw that
+// looks along it. Near the centre, so that the view is of the same kind in
+// every maze from 161 x 161 up, the maze filling the view to the far plane
+// (a large maze's longest corridor may run along its border, with half the
+// view outside the maze).
+void centralCorridor(const MazeImage& maze, glm::vec3& position, float& yaw) {
   int best = 0;
-  position = glm::vec3(kCell, 0, kCell);
+  const int centreX = maze.width / 2, centreY = maze.height / 2, reach = 20;
+  position = glm::vec3(centreX * kCell, 0, centreY * kCell);
   yaw = 0.0f;
   for (int pass = 0; pass < 2; ++pass)
-    for (int a = 0; a < maze.height; ++a) {
+    for (int a = 0; a < (pass == 0 ? maze.height : maze.width); ++a) {
       int run = 0;
-      for (int b = 0; b <= maze.width; ++b) {
+      int length = pass == 0 ? maze.width : maze.height;
+      for (int b = 0; b <= length; ++b) {
         int x = pass == 0 ? b : a, y = pass == 0 ? a : b;
-        if (b < maze.width && maze.isOpen(x, y)) {
+        if (b < length && maze.isOpen(x, y)) {
           ++run;
           continue;
         }
-        if (run > best) {
+        int firstX = pass == 0 ? b - run : a, firstY = pass == 0 ? a : b - run;
+        if (run > best && std::abs(firstX - centreX) <= reach && std::abs(firstY - centreY) <= reach) {
           best = run;
-          position = pass == 0 ? glm::vec3((b - run) * kCell, 0, a * kCell)
-                               : glm::vec3(a * kCell, 0, (b - run) * kCell);
+          position = glm::vec3(firstX * kCell, 0, firstY * kCell);
           yaw = pass == 0 ? 1.5707964f : 0.0f;
         }
         run = 0;
@@ -94,7 +104,7 @@ void placeView(Game& game, const BenchMaze& maze, ViewKind view) {
   game.cameraYaw = 0.0f;
   game.cameraPitch = -0.785f;  // as the game starts
   if (view == kCorridor) {
-    longestCorridor(maze.image, player, game.cameraYaw);
+    centralCorridor(maze.image, player, game.cameraYaw);
     game.cameraPitch = 0.0f;
   } else if (view == kAbove) {
     float centre = (maze.size - 1) * 0.5f * kCell;
@@ -144,7 +154,7 @@ void MazeFrame(benchmark::State& state) {
   state.counters["table MB"] = static_cast<double>(maze.scene->culling.bytes()) / 1e6;
   state.counters["allocations/frame"] =
       static_cast<double>(heapAllocations() - allocations) / static_cast<double>(state.iterations());
-  state.SetLabel(view == kStart ? "start view" : view == kCorridor ? "down the longest corridor"
+  state.SetLabel(view == kStart ? "start view" : view == kCorridor ? "down a corridor from the centre"
                                                                    : "300 above the centre, down");
 }
 
