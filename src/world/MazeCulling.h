@@ -104,8 +104,9 @@ class MazeChunkBuilder {
 };
 
 // The cells a view can see, as a window of rows and, per row, a window of
-// chunks. Conservative: every cell whose box comes within `margin` of the
-// view volume is in it.
+// chunks. Conservative: every cell whose box comes within a twentieth of a
+// cell of the view volume is in it, which leaves room for the rounding of
+// the vertex transform.
 struct VisibleChunks {
   enum class Kind : uint8_t { Nothing, Window, Everything };
   Kind kind = Kind::Nothing;
