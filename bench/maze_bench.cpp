@@ -31,7 +31,7 @@ void ReadPixels(benchmark::State& state) {
 void Scan(benchmark::State& state) {
   int size = static_cast<int>(state.range(0));
   const std::vector<MazeCell> pristine = perfectMazeCells(size, 7);
-  size_t vertices = 0, overhead = 0;
+  size_t vertices = 0, overhead = 0, tables = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<MazeCell> cells = pristine;
@@ -46,16 +46,20 @@ void Scan(benchmark::State& state) {
 
     state.PauseTiming();
     vertices = meshes.wall.positions.size() + meshes.grass.positions.size() +
-               meshes.red.positions.size() + meshes.blue.positions.size();
+               meshes.red.positions.size() + meshes.blue.positions.size() +
+               meshes.wallTop.positions.size();
     size_t arrays = arrayBytes(meshes.wall) + arrayBytes(meshes.grass) + arrayBytes(meshes.red) +
-                    arrayBytes(meshes.blue);
-    overhead = heapPeak() - before - arrays;  // the grid and anything else the scan held
+                    arrayBytes(meshes.blue) + arrayBytes(meshes.wallTop);
+    // The grid, the culling tables and anything else the scan held.
+    overhead = heapPeak() - before - arrays;
+    tables = meshes.chunks.bytes();
     state.ResumeTiming();
   }
   state.counters["cells/s"] =
       benchmark::Counter(static_cast<double>(size) * size, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["vertices"] = static_cast<double>(vertices);
   state.counters["grid+extra MB"] = static_cast<double>(overhead) / 1e6;
+  state.counters["culling tables MB"] = static_cast<double>(tables) / 1e6;
 }
 
 // The scan's own work, into arrays whose memory was touched before: what is
@@ -71,7 +75,7 @@ void ScanWarm(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::copy(pristine.begin(), pristine.end(), cells.begin());
-    for (MeshArrays* m : {&meshes.wall, &meshes.grass, &meshes.red, &meshes.blue}) {
+    for (MeshArrays* m : {&meshes.wall, &meshes.grass, &meshes.red, &meshes.blue, &meshes.wallTop}) {
       m->positions.clear();
       m->uvs.clear();
       m->normals.clear();

@@ -5,6 +5,7 @@
 #include <assimp/scene.h>
 
 #include <assimp/Importer.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -129,8 +130,8 @@ void Model::setUp(GLuint shaderProgram) {
   lightLocation = uniformLocation(program, "varLightPosition");
 }
 
-void Model::draw() {
-  if (!ready || !programUsable) return;
+bool Model::beginDraw() {
+  if (!ready || !programUsable) return false;
   static const glm::mat4 identity(1.0f);
   glUseProgram(program);
   glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, &mvp[0][0]);
@@ -149,15 +150,40 @@ void Model::draw() {
   glBindBuffer(GL_ARRAY_BUFFER, normalBuffer);
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+  return true;
+}
 
+void Model::bindMeshTexture(size_t mesh) {
+  if (meshTexture[mesh] == -1) return;
+  const Texture* texture = textures[meshTexture[mesh]];
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture->glTexture);
+  glUniform1i(texture->samplerLocation, 0);
+}
+
+void Model::draw() {
+  if (!beginDraw()) return;
   for (size_t i = 0; i < meshFirst.size(); ++i) {
-    if (meshTexture[i] != -1) {
-      const Texture* texture = textures[meshTexture[i]];
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, texture->glTexture);
-      glUniform1i(texture->samplerLocation, 0);
-    }
+    bindMeshTexture(i);
     glDrawArrays(GL_TRIANGLES, meshFirst[i], meshCount[i]);
+  }
+  glUseProgram(0);
+}
+
+void Model::drawRanges(const GLint* first, const GLsizei* count, GLsizei ranges) {
+  if (ranges <= 0 || !beginDraw()) return;
+  if (meshFirst.size() == 1) {  // the maze's models: one texture, one call
+    bindMeshTexture(0);
+    glMultiDrawArrays(GL_TRIANGLES, first, count, ranges);
+  } else {
+    for (size_t i = 0; i < meshFirst.size(); ++i) {
+      bindMeshTexture(i);
+      GLint meshBegin = meshFirst[i], meshEnd = meshFirst[i] + meshCount[i];
+      for (GLsizei r = 0; r < ranges; ++r) {
+        GLint begin = std::max(first[r], meshBegin), end = std::min(first[r] + count[r], meshEnd);
+        if (begin < end) glDrawArrays(GL_TRIANGLES, begin, end - begin);
+      }
+    }
   }
   glUseProgram(0);
 }

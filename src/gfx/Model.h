@@ -58,9 +58,16 @@ class Model {
                GLuint shaderProgram, bool clampTexture);
   void setUp(GLuint shaderProgram);
   void draw();
+  // Draws only the given ranges of vertices (first[i] up to first[i] +
+  // count[i]), in increasing order and not overlapping, as draw would draw
+  // them: each mesh with its texture, the triangles in their order.
+  void drawRanges(const GLint* first, const GLsizei* count, GLsizei ranges);
   // Frees the textures, the buffers and the arrays. Safe to run twice.
   void release();
 
  private:
+  // The program, uniforms and attributes of a draw; false when nothing is to be drawn.
+  bool beginDraw();
+  void bindMeshTexture(size_t mesh);
   void addTexturedMesh(int first, const char* texturePath, bool clampTexture);
 };

@@ -208,9 +208,22 @@ void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHei
   out.wallTop.reserve(topQuads * 6);
   MeshWriter wall{out.wall}, grassFloor{out.grass}, redFloor{out.red}, blueFloor{out.blue},
       wallTop{out.wallTop};
+  const size_t meshQuads[kMazeMeshKinds] = {wallQuads, grass, red, blue, topQuads};
+  MazeChunkBuilder chunks(out.chunks, width, height, cellSize, wallHeight, meshQuads);
+  auto meshVertices = [&](uint32_t (&counts)[kMazeMeshKinds]) -> uint32_t (&)[kMazeMeshKinds] {
+    counts[kWallMesh] = static_cast<uint32_t>(out.wall.positions.size());
+    counts[kGrassMesh] = static_cast<uint32_t>(out.grass.positions.size());
+    counts[kRedMesh] = static_cast<uint32_t>(out.red.positions.size());
+    counts[kBlueMesh] = static_cast<uint32_t>(out.blue.positions.size());
+    counts[kWallTopMesh] = static_cast<uint32_t>(out.wallTop.positions.size());
+    return counts;
+  };
+  uint32_t counts[kMazeMeshKinds];
 
   for (int y = 0; y < height; ++y) {
+    chunks.beginRow(y);
     for (int x = 0; x < width; ++x) {
+      if (x % kChunkColumns == 0) chunks.beginChunk(meshVertices(counts));
       MazeCell& cell = g.at(x, y);
       CellKind kind = classifyCell(cell);
       if (kind == CellKind::Empty) continue;
@@ -232,7 +245,9 @@ void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHei
       if (x == 0 || !g.isWall(x - 1, y)) {  // the first wall cell of a run along the row
         int length = 1;
         while (x + length < width && g.isWall(x + length, y)) ++length;
+        uint32_t quad = static_cast<uint32_t>(out.wallTop.positions.size());
         writeWallTop(wallTop, x, y, length, wallHeight, cellSize, half);
+        chunks.rowRun(kWallTopMesh, kTopRun, x, y, length, quad);
         out.hasWallTop = true;
       }
       for (int side = 0; side < 4; ++side) {
@@ -250,8 +265,14 @@ void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHei
           nx += kRunDx[side];
           ny += kRunDy[side];
         }
+        uint32_t quad = static_cast<uint32_t>(out.wall.positions.size());
         writeWall(wall, side, x, y, length, wallHeight, cellSize, half);
+        if (side == Above || side == Below)
+          chunks.rowRun(kWallMesh, side == Above ? kAboveRun : kBelowRun, x, y, length, quad);
+        else
+          chunks.columnRun(side - Left, x, y, length, quad);
       }
     }
   }
+  chunks.finish(meshVertices(counts));
 }

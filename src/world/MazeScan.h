@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "world/CellColours.h"
+#include "world/MazeCulling.h"
 
 // The maze builder's arithmetic, free of OpenGL: pixels in, the wall and
 // floor meshes, the collision grid and the start point out.
@@ -44,6 +45,9 @@ struct MazeMeshes {
   bool hasRed = false;      // a start pixel was found
   bool hasBlue = false;     // a blue pixel was found
   bool hasWallTop = false;  // at least one wall cell
+  // Where each chunk of each row begins in the five meshes, for drawing
+  // only what the camera can see.
+  MazeChunks chunks;
 };
 
 // The largest maze image the game builds, in cells. A checkerboard of this

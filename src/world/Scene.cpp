@@ -15,6 +15,7 @@ Scene::~Scene() {
 
 void Scene::addModel(Model* model) {
   models.push_back(model);
+  modelMesh.push_back(-1);
   SceneInstance* instance = new SceneInstance();
   instance->modelIndex = static_cast<int32_t>(models.size()) - 1;
   instance->modelMatrix = glm::mat4(1.0f);
@@ -44,18 +45,21 @@ bool Scene::buildFromImage(float wallHeight, float cellSize, glm::vec3& startPoi
   for (size_t i = 0; i < cells.size(); ++i) cellKinds[i] = static_cast<uint8_t>(classifyCell(cells[i]));
   std::vector<MazeCell>().swap(cells);  // the work array is done with
 
-  auto make = [&](MeshArrays& mesh, const char* texture) {
+  auto make = [&](MeshArrays& mesh, const char* texture, MazeMeshKind kind) {
     Model* model = new Model();
     model->addMesh(std::move(mesh.positions), std::move(mesh.uvs), std::move(mesh.normals),
                    assetPath(texture).c_str(), program, false);
     addModel(model);
+    modelMesh.back() = kind;
   };
-  if (meshes.hasWall) make(meshes.wall, asset::kWallTexture);
-  make(meshes.grass, asset::kGrassTexture);  // always, even when empty
-  if (meshes.hasRed) make(meshes.red, asset::kRedGrassTexture);
-  if (meshes.hasBlue) make(meshes.blue, asset::kBlueGrassTexture);
+  if (meshes.hasWall) make(meshes.wall, asset::kWallTexture, kWallMesh);
+  make(meshes.grass, asset::kGrassTexture, kGrassMesh);  // always, even when empty
+  if (meshes.hasRed) make(meshes.red, asset::kRedGrassTexture, kRedMesh);
+  if (meshes.hasBlue) make(meshes.blue, asset::kBlueGrassTexture, kBlueMesh);
   // After the level's own models, so theirs keep their places in the list.
-  if (meshes.hasWallTop) make(meshes.wallTop, asset::kWallTexture);
+  if (meshes.hasWallTop) make(meshes.wallTop, asset::kWallTexture, kWallTopMesh);
+  culling.chunks = std::move(meshes.chunks);
+  culling.prepare();
   return true;
 }
 
@@ -63,6 +67,20 @@ void Scene::draw(const glm::mat4& projection, const glm::mat4& view) {
   for (SceneInstance* instance : instances) {
     Model* model = models[instance->modelIndex];
     model->mvp = (projection * view) * instance->modelMatrix;
-    model->draw();
+    size_t index = static_cast<size_t>(instance->modelIndex);
+    int mesh = index < modelMesh.size() ? modelMesh[index] : -1;  // a model added by hand
+    if (!cullingEnabled || mesh < 0 || !culling.ready()) {
+      model->draw();
+      continue;
+    }
+    // The tables are in the maze's own coordinates, so the view volume is
+    // taken back through the whole matrix the model is drawn with.
+    culling.setView(model->mvp);
+    const int *first = nullptr, *count = nullptr;
+    int ranges = culling.select(static_cast<MazeMeshKind>(mesh), first, count);
+    if (ranges < 0)
+      model->draw();
+    else
+      model->drawRanges(first, count, ranges);
   }
 }

@@ -8,6 +8,7 @@
 
 #include "gfx/GL.h"
 #include "gfx/Model.h"
+#include "world/MazeCulling.h"
 #include "world/MazeScan.h"
 
 // A model placed in the world.
@@ -29,6 +30,13 @@ class Scene {
   int mazeWidth = 0, mazeHeight = 0;
   std::vector<uint8_t> cellKinds;
   uint64_t contentHash = 0;
+  // Which of the maze's meshes each model holds (indexed like models), or
+  // -1 for a model drawn whole; and the tables that pick, for each view,
+  // the parts of those meshes the camera can see.
+  std::vector<int> modelMesh;
+  MazeCulling culling;
+  // Off: every model is drawn whole (for comparing and measuring).
+  bool cullingEnabled = true;
 
   Scene() = default;
   Scene(const Scene&) = delete;
@@ -42,7 +50,8 @@ class Scene {
   bool buildFromImage(float wallHeight, float cellSize, glm::vec3& startPoint, GLuint program,
                       std::vector<std::vector<uint8_t>>& mazeGrid, ALLEGRO_BITMAP* image);
 
-  // Draws every instance with mvp = projection x view x its model matrix.
+  // Draws every instance with mvp = projection x view x its model matrix;
+  // of the maze's models only the parts that can meet the view volume.
   void draw(const glm::mat4& projection, const glm::mat4& view);
 
   // Appends a model with one instance of it at the identity.
