@@ -47,14 +47,22 @@ struct MeshWriter {
   }
 };
 
-// flatten: the vertex appends are the scan's inner loop. The corners are
-// named, not indexed, so they stay in registers.
-__attribute__((flatten)) void writeFloor(MeshWriter& w, int x, int y, float cellSize, float half) {
-  float cx = static_cast<float>(x) * cellSize;
+// A quad facing up at `height` over `length` cells of row y from column x:
+// corners 1 = (start, za), 2 = (start, zb), 3 = (end, zb), 4 = (end, za),
+// written 1, 2, 3, 1, 3, 4 (counter-clockwise seen from above), the texture
+// once per cell along the row. A floor is one cell at height 0; a wall's top
+// is a run of wall cells at the wall's height. flatten: the vertex appends
+// are the scan's inner loop; the corners are named, not indexed, so they
+// stay in registers.
+__attribute__((flatten)) void writeUpwardQuad(MeshWriter& w, int x, int y, int length, float height,
+                            float cellSize, float half) {
+  float xa = static_cast<float>(x) * cellSize - half;
+  float xb = static_cast<float>(x + length - 1) * cellSize + half;
   float cz = static_cast<float>(y) * cellSize;
-  float xa = cx - half, xb = cx + half, za = cz - half, zb = cz + half;
-  const glm::vec3 c1(xa, 0, za), c2(xa, 0, zb), c3(xb, 0, zb), c4(xb, 0, za);
-  const glm::vec2 t1(0, 1), t2(0, 0), t3(1, 0), t4(1, 1);
+  float za = cz - half, zb = cz + half;
+  const glm::vec3 c1(xa, height, za), c2(xa, height, zb), c3(xb, height, zb), c4(xb, height, za);
+  float u = static_cast<float>(length);
+  const glm::vec2 t1(0, 1), t2(0, 0), t3(u, 0), t4(u, 1);
   const glm::vec3 up(0, 1, 0);
   w.vertex(c1, t1, up);
   w.vertex(c2, t2, up);
@@ -107,28 +115,6 @@ __attribute__((flatten)) void writeWall(MeshWriter& w, int side, int x, int y, i
     w.vertex(c3, t3, n);
     w.vertex(c4, t4, n);
   }
-}
-
-// The top of a run of `length` wall cells along row y from column x: a
-// quad at wallHeight facing up, wound like a floor quad (corners 1, 2, 3,
-// 1, 3, 4), the texture repeating once per cell along the run.
-__attribute__((flatten)) void writeWallTop(MeshWriter& w, int x, int y, int length,
-                                           float wallHeight, float cellSize, float half) {
-  float xa = static_cast<float>(x) * cellSize - half;
-  float xb = static_cast<float>(x + length - 1) * cellSize + half;
-  float cz = static_cast<float>(y) * cellSize;
-  float za = cz - half, zb = cz + half;
-  const glm::vec3 c1(xa, wallHeight, za), c2(xa, wallHeight, zb), c3(xb, wallHeight, zb),
-      c4(xb, wallHeight, za);
-  float u = static_cast<float>(length);
-  const glm::vec2 t1(0, 1), t2(0, 0), t3(u, 0), t4(u, 1);
-  const glm::vec3 up(0, 1, 0);
-  w.vertex(c1, t1, up);
-  w.vertex(c2, t2, up);
-  w.vertex(c3, t3, up);
-  w.vertex(c1, t1, up);
-  w.vertex(c3, t3, up);
-  w.vertex(c4, t4, up);
 }
 
 // Large vertex arrays are written once, front to back, right after they are
@@ -239,14 +225,14 @@ void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHei
           out.hasBlue = true;
           floor = &blueFloor;
         }
-        writeFloor(*floor, x, y, cellSize, half);
+        writeUpwardQuad(*floor, x, y, 1, 0.0f, cellSize, half);
         continue;
       }
       if (x == 0 || !g.isWall(x - 1, y)) {  // the first wall cell of a run along the row
         int length = 1;
         while (x + length < width && g.isWall(x + length, y)) ++length;
         uint32_t quad = static_cast<uint32_t>(out.wallTop.positions.size());
-        writeWallTop(wallTop, x, y, length, wallHeight, cellSize, half);
+        writeUpwardQuad(wallTop, x, y, length, wallHeight, cellSize, half);
         chunks.rowRun(kWallTopMesh, kTopRun, x, y, length, quad);
         out.hasWallTop = true;
       }
