@@ -6,6 +6,7 @@
 
 #include <assimp/Importer.hpp>
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <string>
 
@@ -154,7 +155,16 @@ bool Model::beginDraw() {
 }
 
 void Model::bindMeshTexture(size_t mesh) {
-  if (meshTexture[mesh] == -1) return;
+  assert(mesh < meshTexture.size() && meshFirst.size() == meshCount.size() &&
+         meshTexture.size() == meshFirst.size() && "a mesh needs its first vertex, count and texture");
+  if (meshTexture[mesh] == -1) {
+    // A mesh without a texture samples none: whatever was bound last would
+    // otherwise show through.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return;
+  }
+  assert(static_cast<size_t>(meshTexture[mesh]) < textures.size() && "a mesh's texture is missing");
   const Texture* texture = textures[meshTexture[mesh]];
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture->glTexture);

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cassert>
 #include <cstdint>
 
 namespace {
@@ -261,4 +262,10 @@ void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHei
     }
   }
   chunks.finish(meshVertices(counts));
+  // The count pass and the writing pass must agree: the arrays were made at
+  // their final size, and the chunk tables index into them.
+  assert(out.wall.positions.size() == wallQuads * 6 && out.grass.positions.size() == grass * 6 &&
+         out.red.positions.size() == red * 6 && out.blue.positions.size() == blue * 6 &&
+         out.wallTop.positions.size() == topQuads * 6 &&
+         "the scan wrote a different number of quads than it counted");
 }

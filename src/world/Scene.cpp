@@ -1,5 +1,6 @@
 #include "world/Scene.h"
 
+#include <cassert>
 #include <cstdio>
 
 #include "base/AssetPaths.h"
@@ -65,6 +66,8 @@ bool Scene::buildFromImage(float wallHeight, float cellSize, glm::vec3& startPoi
 
 void Scene::draw(const glm::mat4& projection, const glm::mat4& view) {
   for (SceneInstance* instance : instances) {
+    assert(instance->modelIndex >= 0 && static_cast<size_t>(instance->modelIndex) < models.size() &&
+           "an instance names a model the scene does not have");
     Model* model = models[instance->modelIndex];
     model->mvp = (projection * view) * instance->modelMatrix;
     size_t index = static_cast<size_t>(instance->modelIndex);

@@ -115,6 +115,34 @@ TEST(Model, DrawingPutsTheTextureOnScreenAndSetsTheUniforms) {
   EXPECT_TRUE(glErrors().empty());
 }
 
+// A mesh without a texture samples none (texture 0, black), not whatever
+// texture the last draw left bound.
+TEST(Model, AMeshWithoutATextureSamplesNone) {
+  Game& game = testGame();
+  glDisable(GL_DEPTH_TEST);
+  glClearColor(0.5f, 0.5f, 0.5f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  std::vector<glm::vec3> p, n;
+  std::vector<glm::vec2> t;
+  screenQuad(p, t, n);
+  Model green;
+  green.addMesh(p, t, n, solidImage("green2.png", 0, 200, 0).c_str(), game.standardProgram, false);
+  green.mvp = glm::mat4(1.0f);
+  green.draw();  // leaves the green texture bound
+  Model bare;
+  bare.addMesh(p, t, n, solidImage("bare.png", 200, 0, 0).c_str(), game.standardProgram, false);
+  bare.meshTexture[0] = -1;  // as a model whose material names no texture
+  bare.mvp = glm::mat4(1.0f);
+  bare.draw();
+  // Black lit only by the shader's ambient share: grey, with no green in it.
+  glm::ivec3 c = pixelAt(400, 300);
+  EXPECT_LT(c.g, 60) << "the last texture showed through";
+  EXPECT_EQ(c.r, c.g);
+  EXPECT_EQ(c.b, c.g);
+  glEnable(GL_DEPTH_TEST);
+  EXPECT_TRUE(glErrors().empty());
+}
+
 TEST(Model, AnEmptyModelDrawsNothing) {
   Model model;
   model.mvp = glm::mat4(3.0f);
