@@ -75,7 +75,11 @@ const std::string& modelPath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Assimp::Importer importer;  // setting one up costs more than an import
+  // Setting one up costs more than an import; it reads through the game's
+  // own file access, as the game's importer does.
+  static Assimp::Importer importer;
+  static bool ready = (importer.SetIOHandler(new RegularFileIOSystem()), true);
+  (void)ready;
   const unsigned flags = aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices |
                          aiProcess_Triangulate | aiProcess_SortByPType;
   std::FILE* file = std::fopen(modelPath().c_str(), "wb");
@@ -106,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (aiGetMaterialTexture(scene->mMaterials[m], aiTextureType_DIFFUSE, 0, &path) == AI_SUCCESS) {
       std::string name = materialTextureFileName("assets/models/m.obj", path.C_Str());
       check(name.rfind("assets/models/", 0) == 0);
-      check(name.find('/', 14) == std::string::npos);  // never outside the model's folder
+      // never outside the model's folder, whichever separator the file uses
+      check(name.find_first_of("/\\", 14) == std::string::npos);
     }
   }
   return 0;

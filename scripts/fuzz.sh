@@ -12,20 +12,17 @@ cmake --build build-fuzz -j"$(nproc 2>/dev/null || echo 2)"
 
 mkdir -p out/fuzz
 status=0
-for target in maze_scan maze_check model_import; do
+for target in maze_scan maze_check model_import image_decode; do
   seeds=fuzz/corpus/${target%%_*}
   [ "$target" = model_import ] && seeds=fuzz/corpus/obj
-  # Assimp's OBJ reader leaks a little on some broken files (its own
-  # allocations, once per import); leak checking there would stop the
-  # search at once, so it is left to the sanitizer runs of the game.
-  extra=""
-  leaks=1
-  [ "$target" = model_import ] && extra="-detect_leaks=0" && leaks=0
   work=$(mktemp -d)
   cp "$seeds"/* "$work"/
   echo "=== ${target}_fuzzer for ${seconds} s ==="
-  if ! ASAN_OPTIONS=detect_leaks=$leaks ./build-fuzz/${target}_fuzzer "$work" -max_total_time="$seconds" -timeout=10 \
-       -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=out/fuzz/${target}- $extra \
+  # Leak checking is on for every target; the suppressions are those of the
+  # sanitizer build (the system's libraries and Assimp's own leaks).
+  if ! ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
+       ./build-fuzz/${target}_fuzzer "$work" -max_total_time="$seconds" -timeout=10 \
+       -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=out/fuzz/${target}- \
        2>&1 | grep -E '^(#[0-9]+ +DONE|==[0-9]+==|SUMMARY|stat::number_of_executed_units|Done)' ; then
     :
   fi

@@ -27,4 +27,4 @@ fi
 
 echo "No display: playing the demo in a virtual X server."
 mkdir -p out
-xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" ./scripts/demo.sh ./build-release/tarvish out ${maze[@]+"${maze[@]}"}
+./tests/support/with_xvfb.sh -s "-screen 0 800x600x24" ./scripts/demo.sh ./build-release/tarvish out ${maze[@]+"${maze[@]}"}

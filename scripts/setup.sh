@@ -9,7 +9,7 @@ packages=(
   build-essential cmake pkg-config
   # the game
   liballegro5-dev liballegro-image5-dev liballegro-ttf5-dev
-  libglew-dev libassimp-dev libglm-dev
+  libglew-dev libassimp-dev libglm-dev libpng-dev libjpeg-dev
   libgl1-mesa-dri libgl-dev
   # running headless, driving the game, screenshots
   xvfb xauth xdotool imagemagick x11-apps libx11-dev

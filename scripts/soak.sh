@@ -9,4 +9,4 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target soak
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" ./build/tests/soak "${1:-600}" 60 57
+./tests/support/with_xvfb.sh -s "-screen 0 1024x768x24" ./build/tests/soak "${1:-600}" 60 57

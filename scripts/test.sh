@@ -11,6 +11,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # shellcheck disable=SC2086
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TARVISH_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j"$jobs"
+root=$PWD
 cd "$build"
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+"$root/tests/support/with_xvfb.sh" -s "-screen 0 1024x768x24" \
   ctest --output-on-failure -j"$jobs" "$@"

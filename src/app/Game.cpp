@@ -96,11 +96,8 @@ int Game::createDisplay() {
   if (display == nullptr) return -1;
   al_set_window_title(display, "Tarvish Game");
   std::string iconPath = assetPath(asset::kIcon);
-  icon = loadImageForDrawing(iconPath.c_str());
-  if (icon != nullptr)
-    al_set_display_icon(display, icon);
-  else
-    std::printf("%s : file not found.\n", iconPath.c_str());
+  icon = loadIconImage(iconPath.c_str());  // says so itself when it fails
+  if (icon != nullptr) al_set_display_icon(display, icon);
   al_hide_mouse_cursor(display);
   return 0;
 }

@@ -17,12 +17,16 @@ Model::~Model() { release(); }
 
 bool Model::importFile(const char* path, GLuint shaderProgram) {
   Assimp::Importer importer;
+  importer.SetIOHandler(new RegularFileIOSystem());  // the importer owns it
   std::printf("Loading model: %s\n", path);
   const unsigned flags = aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices |
                          aiProcess_Triangulate | aiProcess_SortByPType;  // 0x800B
   const aiScene* scene = importer.ReadFile(path, flags);
   if (scene == nullptr) {
-    std::printf("Couldn't load model. Error Importing Asset: %s\n", path);
+    // The path, then Assimp's own reason, on one line.
+    std::string reason = oneLine(importer.GetErrorString());
+    if (reason.empty()) reason = "no reason given";
+    std::printf("Couldn't load model. Error Importing Asset: %s (%s)\n", path, reason.c_str());
     return false;
   }
 

@@ -1,13 +1,70 @@
 #include "gfx/ModelImport.h"
 
+#include <assimp/IOStream.hpp>
 #include <assimp/scene.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "base/SafeFile.h"
 
 std::string materialTextureFileName(const std::string& modelPath, const std::string& texturePath) {
   size_t slash = modelPath.rfind('/');
   std::string directory = slash == std::string::npos ? "" : modelPath.substr(0, slash + 1);
-  size_t last = texturePath.rfind('/');
+  size_t last = texturePath.find_last_of("/\\");
   std::string name = last == std::string::npos ? texturePath : texturePath.substr(last + 1);
   return directory + name;
+}
+
+namespace {
+
+// A read-only Assimp stream over a file opened by openRegularFile.
+class RegularFileStream : public Assimp::IOStream {
+ public:
+  explicit RegularFileStream(std::FILE* file) : file(file) {}
+  ~RegularFileStream() override { std::fclose(file); }
+
+  size_t Read(void* buffer, size_t size, size_t count) override {
+    return size == 0 ? 0 : std::fread(buffer, size, count, file);
+  }
+  size_t Write(const void*, size_t, size_t) override { return 0; }
+  aiReturn Seek(size_t offset, aiOrigin origin) override {
+    int whence = origin == aiOrigin_SET ? SEEK_SET : origin == aiOrigin_CUR ? SEEK_CUR : SEEK_END;
+    return std::fseek(file, static_cast<long>(offset), whence) == 0 ? aiReturn_SUCCESS
+                                                                     : aiReturn_FAILURE;
+  }
+  size_t Tell() const override {
+    long at = std::ftell(file);
+    return at < 0 ? 0 : static_cast<size_t>(at);
+  }
+  size_t FileSize() const override {
+    struct stat st {};
+    return fstat(fileno(file), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+  }
+  void Flush() override {}
+
+ private:
+  std::FILE* file;
+};
+
+}  // namespace
+
+bool RegularFileIOSystem::Exists(const char* path) const { return isRegularFile(path); }
+
+Assimp::IOStream* RegularFileIOSystem::Open(const char* path, const char* mode) {
+  std::string m = mode != nullptr ? mode : "rb";
+  if (m.empty() || m[0] != 'r' || m.find('+') != std::string::npos) return nullptr;
+  std::FILE* file = openRegularFile(path, "rb");
+  return file == nullptr ? nullptr : new RegularFileStream(file);
+}
+
+std::string oneLine(const std::string& text) {
+  std::string line = text;
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  size_t first = line.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return line.substr(first, line.find_last_not_of(' ') - first + 1);
 }
 
 bool isDrawableTriangle(unsigned indexCount, const unsigned* indices, unsigned vertexCount) {

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <assimp/DefaultIOSystem.h>
+
 #include <glm/glm.hpp>
 
 struct aiScene;
@@ -10,10 +12,25 @@ struct aiScene;
 
 // The file a material's diffuse texture is loaded from: the model's own
 // directory (everything up to and including its last "/") followed by the
-// last component of the material's path (after its last "/"; only "/"
-// separates, so a path written with backslashes is taken whole). So a model
-// can only name images that lie beside it.
+// last component of the material's path (after its last slash or
+// backslash, so a material written on Windows as .\wall.jpg finds
+// wall.jpg). So a model can only name images that lie beside it.
 std::string materialTextureFileName(const std::string& modelPath, const std::string& texturePath);
+
+// What Assimp reads a model through: only regular files, as everywhere in
+// the game, so a named pipe or a device in place of the model or of its
+// material file is "not there" instead of a start-up that never ends.
+// Writing is refused. Give one to an Importer with SetIOHandler (the
+// importer then owns it).
+class RegularFileIOSystem : public Assimp::DefaultIOSystem {
+ public:
+  bool Exists(const char* path) const override;
+  Assimp::IOStream* Open(const char* path, const char* mode = "rb") override;
+};
+
+// Assimp's reason for a failed import as one line: line ends and other
+// control characters become spaces, and surrounding spaces go.
+std::string oneLine(const std::string& text);
 
 // A face the game can draw: exactly three indices, each inside the mesh.
 bool isDrawableTriangle(unsigned indexCount, const unsigned* indices, unsigned vertexCount);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/SafeFile.h"
+
 std::string assembleShaderSource(std::FILE* file) {
   std::string source;
   std::string line;
@@ -51,9 +53,10 @@ bool openglEntryPointsReady() {
 
 namespace {
 
-// Opens a shader file and assembles its source; false when it cannot be opened.
+// Opens a shader file and assembles its source; false when it cannot be
+// opened or is not a regular file (a pipe or /dev/zero would never end).
 bool readShaderFile(const char* path, std::string& source) {
-  std::FILE* file = std::fopen(path, "r");
+  std::FILE* file = openRegularFile(path, "r");
   if (file == nullptr) return false;
   source = assembleShaderSource(file);
   std::fclose(file);

@@ -2,13 +2,43 @@
 
 #include <cstdio>
 
+#include "gfx/ImageFile.h"
+
+ImageLimits textureLimits() {
+  GLint side = 0;
+  if (al_get_current_display() != nullptr) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+  if (side <= 0) side = 1024;  // the least any OpenGL 3 offers
+  return ImageLimits{side, static_cast<int64_t>(side) * side};
+}
+
+namespace {
+
+// limitName says what the limits are, for the line that refuses an image.
+ALLEGRO_BITMAP* loadImageWithin(const char* path, const ImageLimits& limits,
+                                const char* limitName) {
+  LoadedImage image = loadImageFile(path, PixelLayout::RgbaPremultiplied, limits);
+  if (image.result == ImageLoadResult::TooLarge) {
+    std::printf("Image %s is %d x %d pixels, more than the %d x %d %s; it is not loaded.\n", path,
+                image.size.width, image.size.height, limits.maxSide, limits.maxSide, limitName);
+    return nullptr;
+  }
+  if (image.bitmap == nullptr) {
+    std::printf("%s : file not found.\n", path);
+    return nullptr;
+  }
+  al_convert_bitmap(image.bitmap);  // to a video bitmap, as the new-bitmap flags say
+  return image.bitmap;
+}
+
+}  // namespace
+
 ALLEGRO_BITMAP* loadImageForDrawing(const char* path) {
-  int flags = al_get_new_bitmap_flags();
-  al_set_new_bitmap_flags((flags & ~ALLEGRO_VIDEO_BITMAP) | ALLEGRO_MEMORY_BITMAP);
-  ALLEGRO_BITMAP* bitmap = al_load_bitmap(path);
-  al_set_new_bitmap_flags(flags);
-  if (bitmap != nullptr) al_convert_bitmap(bitmap);  // to a video bitmap, as the flags say
-  return bitmap;
+  return loadImageWithin(path, textureLimits(), "this OpenGL takes as a texture");
+}
+
+ALLEGRO_BITMAP* loadIconImage(const char* path) {
+  return loadImageWithin(path, ImageLimits{kMaxIconSide, int64_t{kMaxIconSide} * kMaxIconSide},
+                         "a window icon may be");
 }
 
 int findTextureByName(const std::vector<Texture*>& textures, const std::string& fileName) {
@@ -26,7 +56,6 @@ bool Texture::load(const char* path, bool clamp) {
   bitmap = loadImageForDrawing(path);
   fileName = path;
   if (bitmap == nullptr) {
-    std::printf("%s : file not found.\n", path);
     glTexture = 0;
     return false;
   }

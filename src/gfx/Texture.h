@@ -4,12 +4,29 @@
 
 #include "gfx/GL.h"
 
-// Loads an image file for drawing: decoded into memory first, then made a
-// video bitmap with its OpenGL texture. Allegro's PNG reader, stopped by a
-// file cut short, leaves its half-made bitmap behind locked; were that a
-// video bitmap, destroying the display would never finish. Null when the
-// file cannot be read.
+#include "gfx/ImageDecode.h"
+
+// The largest image that can become a texture: GL_MAX_TEXTURE_SIZE a side
+// on the current display (1024, the least any OpenGL 3 offers, without one).
+ImageLimits textureLimits();
+
+// Loads a PNG or JPEG file for drawing: decoded into a memory bitmap by the
+// game's own reader, premultiplied as Allegro would, then made a video
+// bitmap with its OpenGL texture. An image larger than textureLimits() is
+// refused before it is decoded. On failure prints the one line that says
+// why ("<path> : file not found." for a file that is missing, is not a
+// regular file or cannot be decoded) and returns null.
 ALLEGRO_BITMAP* loadImageForDrawing(const char* path);
+
+// The window icon's largest side. The icon goes to the X server as one
+// property of 32 bits a pixel, in one request; a large one (8192 x 8192)
+// does not fit any request, and the X error would end the game. Desktop
+// icons are drawn at 256 pixels at most.
+constexpr int kMaxIconSide = 256;
+
+// loadImageForDrawing for the window icon: the same, but an image larger
+// than kMaxIconSide a side is refused with its size.
+ALLEGRO_BITMAP* loadIconImage(const char* path);
 
 class Texture;
 
@@ -34,8 +51,8 @@ class Texture {
   ~Texture();
 
   // Loads the image; clamp picks clamp-to-edge, otherwise the image repeats.
-  // A failed load prints "<path> : file not found." and keeps the path, so an
-  // owner searching by name does not try the same file again.
+  // A failed load prints its line (see loadImageForDrawing) and keeps the
+  // path, so an owner searching by name does not try the same file again.
   bool load(const char* path, bool clamp);
   std::string getFileName() const;
   // Destroys the bitmap (and with it the OpenGL texture). Safe to repeat.

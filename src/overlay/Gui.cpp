@@ -12,12 +12,8 @@ TextRenderer::~TextRenderer() { release(); }
 
 void TextRenderer::init(GLuint guiProgram) {
   std::string fontPath = assetPath(asset::kFontAtlas);
-  fontBitmap = loadImageForDrawing(fontPath.c_str());
-  if (fontBitmap == nullptr) {
-    std::printf("%s : file not found.\n", fontPath.c_str());
-  } else {
-    fontTexture = al_get_opengl_texture(fontBitmap);
-  }
+  fontBitmap = loadImageForDrawing(fontPath.c_str());  // says so itself when it fails
+  if (fontBitmap != nullptr) fontTexture = al_get_opengl_texture(fontBitmap);
   if (fontTexture != 0) {
     glBindTexture(GL_TEXTURE_2D, fontTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -1,8 +1,9 @@
 #include "world/MazeImage.h"
 
+#include <climits>
 #include <cstdio>
 
-#include "world/ImageHeader.h"
+#include "gfx/ImageFile.h"
 #include "world/MazeScan.h"
 
 namespace {
@@ -17,31 +18,26 @@ void reportTooLarge(const char* path, int width, int height) {
 }  // namespace
 
 ALLEGRO_BITMAP* loadMazeImage(const char* path) {
-  int width = 0, height = 0;
-  if (peekImageSize(path, width, height) && !mazeSizeAllowed(width, height)) {
-    reportTooLarge(path, width, height);
+  // Any shape, 4,194,304 x 1 included: only the number of cells is limited.
+  ImageLimits limits{INT_MAX, kMaxMazeCells};
+  // Red, green and blue only: alpha is dropped as the pixels are decoded,
+  // never multiplied in, so a transparent white floor stays white.
+  LoadedImage image = loadImageFile(path, PixelLayout::Rgb, limits);
+  if (image.result == ImageLoadResult::TooLarge) {
+    reportTooLarge(path, image.size.width, image.size.height);
     return nullptr;
   }
-  int flags = al_get_new_bitmap_flags();
-  al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-  ALLEGRO_BITMAP* image = al_load_bitmap(path);
-  al_set_new_bitmap_flags(flags);
-  if (image == nullptr) {
+  if (image.bitmap == nullptr) {
     std::printf("Could not load scene from image file: %s\n", path);
     return nullptr;
   }
-  width = al_get_bitmap_width(image);
-  height = al_get_bitmap_height(image);
-  if (!mazeSizeAllowed(width, height)) {  // a format whose header was not read
-    reportTooLarge(path, width, height);
-    al_destroy_bitmap(image);
-    return nullptr;
-  }
-  return image;
+  return image.bitmap;
 }
 
 void readMazePixels(ALLEGRO_BITMAP* image, std::vector<MazeCell>& cells, int width, int height) {
   cells.assign(static_cast<size_t>(width) * static_cast<size_t>(height), MazeCell{});
+  // Every cell is read as opaque, whatever alpha the bitmap holds: only red,
+  // green and blue say what a cell is.
   ALLEGRO_LOCKED_REGION* region =
       al_lock_bitmap(image, ALLEGRO_PIXEL_FORMAT_BGR_888, ALLEGRO_LOCK_READONLY);
   if (region == nullptr) {
@@ -49,12 +45,12 @@ void readMazePixels(ALLEGRO_BITMAP* image, std::vector<MazeCell>& cells, int wid
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
         MazeCell& c = cells[static_cast<size_t>(y) * width + x];
-        al_unmap_rgba(al_get_pixel(image, x, y), &c.red, &c.green, &c.blue, &c.alpha);
+        al_unmap_rgb(al_get_pixel(image, x, y), &c.red, &c.green, &c.blue);
+        c.alpha = 255;
       }
     return;
   }
-  // BGR 888 is three bytes a pixel, red first in memory, with no alpha: every
-  // pixel reads as opaque.
+  // BGR 888 is three bytes a pixel, red first in memory, with no alpha.
   const uint8_t* base = static_cast<const uint8_t*>(region->data);
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = base + static_cast<ptrdiff_t>(y) * region->pitch;

@@ -5,11 +5,16 @@
 
 struct MazeCell;
 
-// Loads a maze image for reading only (it is never drawn), refusing one too
-// large to build before its pixels are decoded. Prints the one line that
-// says why and returns null when it cannot be had.
+// Loads a maze image (PNG or JPEG) for reading only: it is never drawn. Its
+// size is read from its header and a maze of more than kMaxMazeCells cells
+// is refused before a pixel is decoded; alpha is dropped, never applied.
+// Prints the one line that says why and returns null when it cannot be had:
+// the size line for a maze too large, "Could not load scene from image
+// file: <path>" for anything else (missing, not a regular file, not an
+// image, broken).
 ALLEGRO_BITMAP* loadMazeImage(const char* path);
 
 // Reads a loaded maze image's pixels into the builder's work array, row by
-// row from the top.
+// row from the top: red, green and blue as stored, alpha always 255,
+// whatever bitmap it is given.
 void readMazePixels(ALLEGRO_BITMAP* image, std::vector<MazeCell>& cells, int width, int height);

@@ -1,17 +1,19 @@
 # Shared helpers for the end-to-end tests: each test runs the real game in a
 # virtual X server of its own and drives it with real X input (xdotool).
-# Usage in a test: source lib.sh "$@"  (arguments: game binary, close_window)
+# Usage in a test: source lib.sh "$@"
+# (arguments: game binary, close_window, make_fixture)
 
 set -u
 GAME=$(readlink -f "$1")
 CLOSE_WINDOW=$(readlink -f "$2")
+MAKE_FIXTURE=$(readlink -f "${3:-}")
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 REPO_ROOT=$(cd "$E2E_DIR/../.." && pwd)
 
 # Re-run the calling script inside its own virtual X server.
 if [ -z "${TARVISH_E2E_XVFB:-}" ]; then
   export TARVISH_E2E_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$@"
+  exec bash "$E2E_DIR/../support/with_xvfb.sh" -s "-screen 0 1024x768x24" bash "$0" "$@"
 fi
 
 WORK=$(mktemp -d /tmp/tarvish_e2e_XXXXXX)
@@ -46,36 +48,22 @@ e2e_copy_assets() {
 
 # Starts the game with its working directory $1 and the arguments after it,
 # standard input empty, and waits for its window.
-#
-# Now and then, many game runs into one virtual X server, Allegro finds no
-# video adapter at start-up (its XRandR query comes back empty) and the game
-# says it cannot make a window. That is the test server's doing, and the
-# game's answer to it is the right one; the start is tried again once.
 e2e_start_in() {
-  local dir="$1" attempt
+  local dir="$1"
   shift
-  for attempt in 1 2; do
-    (cd "$dir" && [ -n "${TARVISH_GAME_ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$TARVISH_GAME_ASAN_OPTIONS"
-     exec env LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" "$@" </dev/null >"$LOG" 2>"$ERR") &
-    GAME_PID=$!
-    WID=""
-    for _ in $(seq 1 200); do
-      WID=$(xdotool search --onlyvisible --name '^Tarvish Game$' 2>/dev/null | head -n 1)
-      [ -n "$WID" ] && break
-      kill -0 "$GAME_PID" 2>/dev/null || break
-      sleep 0.1
-    done
+  (cd "$dir" && exec env LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" "$@" </dev/null >"$LOG" 2>"$ERR") &
+  GAME_PID=$!
+  WID=""
+  for _ in $(seq 1 200); do
+    WID=$(xdotool search --onlyvisible --name '^Tarvish Game$' 2>/dev/null | head -n 1)
     [ -n "$WID" ] && break
-    if ! kill -0 "$GAME_PID" 2>/dev/null && [ "$attempt" = 1 ] &&
-       grep -q '^Could not start the game: no window' "$LOG"; then
-      wait "$GAME_PID"
-      echo "(the virtual X server gave the game no window; starting it again)"
-      sleep 0.5
-      continue
-    fi
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$WID" ]; then
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared"
     fail "no window titled 'Tarvish Game' appeared"
-  done
+  fi
   # Keyboard focus follows the pointer on a bare X server: put it inside
   # (unless the test wants the pointer left where it was).
   if [ -z "${E2E_LEAVE_POINTER:-}" ]; then

@@ -8,7 +8,7 @@ expected_line() {
   case "$1" in
     assets/shaders/*.vert) echo "Unable to open: $1." ;;
     assets/shaders/*.frag) echo "" ;;  # its empty source fails to compile; checked below
-    assets/models/rectangle.obj) echo "Couldn't load model. Error Importing Asset: $1" ;;
+    assets/models/rectangle.obj) echo "Couldn't load model. Error Importing Asset: $1 (Unable to open file \"$1\".)" ;;
     assets/models/rectangle.mtl) echo "" ;;  # the model loads without its materials
     assets/mazes/maze_02.png) echo "Could not load scene from image file: $1" ;;
     *) echo "$1 : file not found." ;;

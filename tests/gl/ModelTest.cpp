@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -171,14 +172,31 @@ TEST(Model, ShippedPlayerModelImportsCleanly) {
   EXPECT_TRUE(glErrors().empty());
 }
 
+// The line names the file and then gives Assimp's own reason. A named pipe,
+// a device or a folder in the model's place is "not there", at once.
 TEST(Model, MissingOrBrokenModelFileLeavesTheModelEmpty) {
   std::string broken = writeFile("broken/model.obj", "");
-  for (std::string path : {std::string("assets/models/none.obj"), broken}) {
+  std::string pipe = (scratchDir() / "broken/pipe.obj").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::string folder = (scratchDir() / "broken/folder.obj").string();
+  std::filesystem::create_directories(folder);
+  struct Case {
+    std::string path, reason;
+  } cases[] = {
+      {"assets/models/none.obj", "Unable to open file \"assets/models/none.obj\"."},
+      {broken, "OBJ-file is too small."},
+      {pipe, "Unable to open file \"" + pipe + "\"."},
+      {folder, "Unable to open file \"" + folder + "\"."},
+      {"/dev/zero", "Unable to open file \"/dev/zero\"."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
     Model model;
     bool ok = true;
-    std::string out = captureStdout([&] { ok = model.importFile(path.c_str(), testGame().standardProgram); });
-    EXPECT_FALSE(ok) << path;
-    EXPECT_EQ(out, "Loading model: " + path + "\nCouldn't load model. Error Importing Asset: " + path + "\n");
+    std::string out = captureStdout([&] { ok = model.importFile(c.path.c_str(), testGame().standardProgram); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(out, "Loading model: " + c.path + "\nCouldn't load model. Error Importing Asset: " + c.path +
+                       " (" + c.reason + ")\n");
     EXPECT_FALSE(model.ready);
     EXPECT_TRUE(model.vertices.empty());
   }
@@ -211,15 +229,23 @@ TEST(Model, ImportFixtures) {
       {"no texture coordinates", textured, square + "usemtl one\nf 1//1 2//1 3//1\n", 3, 1, "", {0}},
       {"two folders, one file name", textured + "newmtl two\nmap_Kd b/t.png\n",
        square + "usemtl one\nf 1 2 3\nusemtl two\nf 1 3 4\n", 6, 1, "", {0, 0}},
+      // Written on Windows: the file name after the last backslash, beside the model.
       {"backslash path", "newmtl back\nmap_Kd sub\\t.png\n", square + "usemtl back\nf 1 2 3\n", 3, 1,
-       "FIX/sub\\t.png : file not found.\n", {0}},
+       "", {0}},
+      {"dot backslash", "newmtl back\nmap_Kd .\\t.png\n", square + "usemtl back\nf 1 2 3\n", 3, 1, "", {0}},
+      // A pipe as the material file: read as missing, the model still loads.
+      {"material file is a pipe", "PIPE", square + "usemtl one\nf 1 2 3\n", 3, 0, "", {-1}},
       {"missing texture, tried once", "newmtl gone\nmap_Kd gone.png\nnewmtl gone2\nmap_Kd x/gone.png\n",
        square + "usemtl gone\nf 1 2 3\nusemtl gone2\nf 1 3 4\n", 6, 1, "FIX/gone.png : file not found.\n", {0, 0}},
   };
   std::string fix = (scratchDir() / "fix").string();
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
-    writeFile("fix/m.mtl", c.mtl);
+    std::filesystem::remove(scratchDir() / "fix/m.mtl");
+    if (c.mtl == "PIPE")
+      ASSERT_EQ(mkfifo((scratchDir() / "fix/m.mtl").c_str(), 0600), 0);
+    else
+      writeFile("fix/m.mtl", c.mtl);
     std::string path = writeFile("fix/m.obj", "mtllib m.mtl\n" + c.body);
     Model model;
     bool ok = false;
@@ -239,8 +265,10 @@ TEST(Model, ImportFixtures) {
     if (std::string(c.name) == "no texture coordinates") {
       for (const glm::vec2& t : model.uvs) EXPECT_EQ(t, glm::vec2(0));
     }
-    if (std::string(c.name) == "two folders, one file name") {
+    if (std::string(c.name) == "two folders, one file name" ||
+        std::string(c.name) == "backslash path" || std::string(c.name) == "dot backslash") {
       EXPECT_EQ(model.textures[0]->getFileName(), fix + "/t.png");
+      EXPECT_NE(model.textures[0]->glTexture, 0u);
     }
     model.mvp = glm::mat4(1.0f);
     model.draw();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "GlTestMain.h"
+#include "ImageFixtures.h"
 #include "TempFiles.h"
 #include "world/ImageHeader.h"
 #include "world/MazeScan.h"
@@ -173,12 +176,26 @@ TEST(Scene, MissingOrOversizedMazeLeavesTheLevelEmpty) {
       {"too large", huge,
        "Maze image assets/mazes/maze_02.png is 100000 x 100000 pixels, more than the 4194304 cells "
        "a maze may have (2048 x 2048); the level is left empty.\n"},
+      // libjpeg skips the stray byte before the frame header; so does the size check.
+      {"a jpeg claiming 20000 x 20000", jpegClaimingSize(20000, 20000),
+       "Maze image assets/mazes/maze_02.png is 20000 x 20000 pixels, more than the 4194304 cells "
+       "a maze may have (2048 x 2048); the level is left empty.\n"},
+      {"cut short", truncatedPng(2048, 2048),
+       "Could not load scene from image file: assets/mazes/maze_02.png\n"},
+      {"a named pipe", "pipe", "Could not load scene from image file: assets/mazes/maze_02.png\n"},
+      {"a folder", "folder", "Could not load scene from image file: assets/mazes/maze_02.png\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::path dir = scratchDir() / (std::string("level_") + c.name);
     std::filesystem::create_directories(dir / "assets/mazes");
-    if (!c.file.empty()) writeFile((std::string("level_") + c.name + "/assets/mazes/maze_02.png"), c.file);
+    std::filesystem::path maze = dir / "assets/mazes/maze_02.png";
+    if (c.file == "pipe")
+      ASSERT_EQ(mkfifo(maze.c_str(), 0600), 0);
+    else if (c.file == "folder")
+      std::filesystem::create_directories(maze);
+    else if (!c.file.empty())
+      writeFile((std::string("level_") + c.name + "/assets/mazes/maze_02.png"), c.file);
     Game game{NoRun{}};
     game.cellSize = 6.0f;
     game.player.position = glm::vec3(3, 0, 3);
@@ -242,6 +259,126 @@ TEST(Scene, ImageSizesAreReadFromPngAndJpegHeaders) {
   std::string bmp = writeImage("d.bmp", 4, 4, [](int, int) { return al_map_rgb(0, 0, 0); });
   EXPECT_FALSE(peekImageSize(bmp.c_str(), w, h));  // not known: the loader decides
   EXPECT_FALSE(peekImageSize(writeFile("short.png", "\x89PNG").c_str(), w, h));
+  // Stray bytes before a marker are skipped, as libjpeg skips them.
+  ASSERT_TRUE(peekImageSize(writeFile("stray.jpg", jpegClaimingSize(20000, 300)).c_str(), w, h));
+  EXPECT_EQ(w, 20000);
+  EXPECT_EQ(h, 300);
+  std::string pipe = (scratchDir() / "pipe.png").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(peekImageSize(pipe.c_str(), w, h));  // and does not wait for a writer
   EXPECT_FALSE(peekImageSize(writeFile("cut.jpg", std::string("\xff\xd8\xff\xe0\x00\x10JF", 8)).c_str(), w, h));
   EXPECT_FALSE(peekImageSize((scratchDir() / "none.png").c_str(), w, h));
+}
+
+namespace {
+const Rgba kWall{0, 0, 0, 255}, kFloor{255, 255, 255, 255}, kStart{255, 0, 0, 255};
+const char* kAlphaMaze[5] = {"#####", "#R..#", "#.#.#", "#...#", "#####"};
+Rgba alphaMazeCell(int x, int y) {
+  char c = kAlphaMaze[y][x];
+  return c == '#' ? kWall : c == 'R' ? kStart : kFloor;
+}
+CellKind alphaMazeKind(int x, int y) {
+  char c = kAlphaMaze[y][x];
+  return c == '#' ? CellKind::Wall : c == 'R' ? CellKind::Start : CellKind::Grass;
+}
+}  // namespace
+
+// Alpha means nothing in a maze image: transparent white floors stay floors,
+// alpha 254 everywhere loses nothing, a palette's transparent white is white.
+TEST(Scene, AlphaIsIgnoredInMazeImages) {
+  struct Case {
+    const char* name;
+    PngColour colour;
+    std::function<uint8_t(Rgba)> alpha;
+  } cases[] = {
+      {"clear floors", PngColour::Rgba8, [](Rgba c) { return c == kFloor ? 0 : 255; }},
+      {"alpha 254", PngColour::Rgba8, [](Rgba) { return 254; }},
+      {"alpha 1", PngColour::Rgba8, [](Rgba) { return 1; }},
+      {"palette, white clear", PngColour::Palette8, [](Rgba c) { return c == kFloor ? 0 : 255; }},
+      {"palette, all half clear", PngColour::Palette8, [](Rgba) { return 128; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = writeFile(std::string("alpha_") + c.name + ".png",
+                                 encodePng(5, 5, c.colour, [&](int x, int y) {
+                                   Rgba p = alphaMazeCell(x, y);
+                                   p[3] = c.alpha(p);
+                                   return p;
+                                 }));
+    ALLEGRO_BITMAP* image = loadMazeImage(path.c_str());
+    ASSERT_NE(image, nullptr);
+    std::vector<MazeCell> cells;
+    readMazePixels(image, cells, 5, 5);
+    al_destroy_bitmap(image);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 5; ++x) {
+        const MazeCell& cell = cells[static_cast<size_t>(y) * 5 + x];
+        EXPECT_EQ(classifyCell(cell), alphaMazeKind(x, y)) << x << "," << y;
+        EXPECT_EQ(cell.alpha, 255);
+      }
+  }
+}
+
+// The pixel reader has a second way in, pixel by pixel, for a bitmap it
+// cannot lock; both ways read red, green and blue as stored and alpha 255.
+TEST(Scene, MazePixelReadersAgree) {
+  int flags = al_get_new_bitmap_flags();
+  int format = al_get_new_bitmap_format();
+  al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+  al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
+  ALLEGRO_BITMAP* image = al_create_bitmap(7, 3);
+  al_set_new_bitmap_format(format);
+  al_set_new_bitmap_flags(flags);
+  ASSERT_NE(image, nullptr);
+  ALLEGRO_LOCKED_REGION* r = al_lock_bitmap(image, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
+  ASSERT_NE(r, nullptr);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 7; ++x) {
+      uint8_t* p = static_cast<uint8_t*>(r->data) + y * r->pitch + 4 * x;
+      Rgba c = alphaMazeCell(x % 5, y);
+      p[0] = c[0], p[1] = c[1], p[2] = c[2];
+      p[3] = static_cast<uint8_t>(x * 40);  // 0, 40, ... 240
+    }
+  al_unlock_bitmap(image);
+
+  std::vector<MazeCell> fast, slow;
+  readMazePixels(image, fast, 7, 3);
+  // Locked already, the reader's own lock fails and it reads pixel by pixel.
+  ASSERT_NE(al_lock_bitmap(image, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY), nullptr);
+  readMazePixels(image, slow, 7, 3);
+  al_unlock_bitmap(image);
+  al_destroy_bitmap(image);
+  ASSERT_EQ(fast.size(), slow.size());
+  for (size_t i = 0; i < fast.size(); ++i) {
+    Rgba c = alphaMazeCell(static_cast<int>(i % 7) % 5, static_cast<int>(i / 7));
+    EXPECT_EQ((Rgba{fast[i].red, fast[i].green, fast[i].blue, fast[i].alpha}), (Rgba{c[0], c[1], c[2], 255})) << i;
+    EXPECT_EQ((Rgba{slow[i].red, slow[i].green, slow[i].blue, slow[i].alpha}), (Rgba{c[0], c[1], c[2], 255})) << i;
+  }
+}
+
+// A maze may be one row or one column of 4,194,304 cells: more than libpng's
+// usual 1,000,000 pixels a side, within the maze's limit.
+TEST(Scene, LongThinMazesLoad) {
+  const int n = 2048 * 2048;
+  for (bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "one row" : "one column");
+    int w = wide ? n : 1, h = wide ? 1 : n;
+    std::string path = writeFile(wide ? "row.png" : "column.png",
+                                 encodePng(w, h, PngColour::Rgb8, [](int x, int y) {
+                                   int i = x + y;
+                                   return i == 0 ? kStart : i == 1 ? kFloor : kWall;
+                                 }));
+    ALLEGRO_BITMAP* image = nullptr;
+    std::string out = captureStdout([&] { image = loadMazeImage(path.c_str()); });
+    ASSERT_NE(image, nullptr) << out;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(al_get_bitmap_width(image), w);
+    EXPECT_EQ(al_get_bitmap_height(image), h);
+    std::vector<MazeCell> cells;
+    readMazePixels(image, cells, w, h);
+    al_destroy_bitmap(image);
+    EXPECT_EQ(classifyCell(cells[0]), CellKind::Start);
+    EXPECT_EQ(classifyCell(cells[1]), CellKind::Grass);
+    EXPECT_EQ(classifyCell(cells[n - 1]), CellKind::Wall);
+  }
 }

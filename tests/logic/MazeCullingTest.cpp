@@ -121,7 +121,9 @@ double checkView(Maze& maze, MazeCulling& culling, const Camera& camera, const s
       EXPECT_GT(count[i], 0) << label;
       EXPECT_EQ(first[i] % 6, 0) << label;
       EXPECT_EQ(count[i] % 6, 0) << label;
-      if (i > 0) EXPECT_GT(first[i], first[i - 1] + count[i - 1]) << label << " range " << i;
+      if (i > 0) {
+        EXPECT_GT(first[i], first[i - 1] + count[i - 1]) << label << " range " << i;
+      }
       EXPECT_LE(static_cast<size_t>(first[i] + count[i]), mesh.positions.size()) << label;
       drawn += static_cast<size_t>(count[i]);
     }

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// The game's own reader for the two image formats it reads, PNG and JPEG,
+// decoded with libpng and libjpeg and free of OpenGL and Allegro.
+//
+// Why not Allegro's loader: it decodes before anyone can look at the size
+// (a few bytes can ask for gigabytes), its PNG reader leaks its half-made
+// bitmap when a file is cut short, and it keeps libpng's limit of 1,000,000
+// pixels a side. Here the size comes from the decoder's own reading of the
+// header, so it is the size that would be decoded whatever bytes stand
+// around the header; it is checked against the caller's limits before any
+// pixel memory is asked for; and every failure frees what was made.
+
+enum class ImageFormat { Unknown, Png, Jpeg };
+
+struct ImageSize {
+  ImageFormat format = ImageFormat::Unknown;
+  int width = 0;
+  int height = 0;
+};
+
+// The largest image a caller takes: at most maxSide pixels on either side
+// and maxPixels in all.
+struct ImageLimits {
+  int maxSide = 0;
+  int64_t maxPixels = 0;
+  bool allows(int width, int height) const;
+};
+
+enum class PixelLayout {
+  // Three bytes a pixel, red, green, blue; alpha is dropped, never applied.
+  Rgb,
+  // Four bytes a pixel, red, green, blue, alpha, the colours multiplied by
+  // alpha as Allegro's loader does for a bitmap that is to be drawn.
+  RgbaPremultiplied,
+};
+
+enum class DecodeStatus {
+  Ok,
+  NotAnImage,  // neither a PNG nor a JPEG, or its header cannot be read
+  TooLarge,    // the header's size is over the limits; no pixel was decoded
+  Broken,      // the header was fine but the image data is not
+  NoMemory,    // the sink had no room for the pixels
+};
+
+// Where the decoded pixels go. allocate is called once, after the size is
+// known and allowed and before any pixel is decoded; it returns the first
+// row (the image's top row) and sets pitch, the bytes from one row to the
+// next, or returns null. On any outcome but Ok the caller throws the
+// memory away: the rows may be half written.
+class PixelSink {
+ public:
+  virtual ~PixelSink() = default;
+  virtual uint8_t* allocate(int width, int height, ptrdiff_t& pitch) = 0;
+};
+
+// The format and size of the image that starts at the file's current
+// position, read the way the decoder reads them, without decoding a pixel.
+// False when it is not a PNG or JPEG or its header is broken. The file is
+// left at an unspecified position.
+bool readImageSize(std::FILE* file, ImageSize& size);
+
+// Decodes the image that starts at the file's current position into the
+// sink. size is filled in as soon as the header is read, so a refusal can
+// name it.
+DecodeStatus decodeImage(std::FILE* file, PixelLayout layout, const ImageLimits& limits,
+                         PixelSink& sink, ImageSize& size);
