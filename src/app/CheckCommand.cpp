@@ -183,8 +183,8 @@ std::string warningText(const MazeReport& r, MazeWarning w) {
   return "";
 }
 
-// Reads each pixel's alpha from the loaded image. The game's reader drops
-// it (its format has none), so the checker looks for itself.
+// Reads each pixel's alpha from an image loaded with its alpha kept. The
+// game's cells ignore it; the checker reports it.
 std::vector<uint8_t> readAlpha(ALLEGRO_BITMAP* image, int width, int height) {
   std::vector<uint8_t> alpha;
   ALLEGRO_LOCKED_REGION* region =
@@ -266,7 +266,8 @@ int check(const std::string& maze, const std::string& picturePath) {
                 picturePath.c_str());
     return 2;
   }
-  ALLEGRO_BITMAP* image = loadMazeImage(maze.c_str());  // says why when it cannot
+  // The game's own loader, alpha kept beside the colours; says why when it cannot.
+  ALLEGRO_BITMAP* image = loadMazeImage(maze.c_str(), true);
   if (image == nullptr) {
     std::printf("Verdict: the game cannot load this image.\n");
     return 2;

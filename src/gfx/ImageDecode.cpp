@@ -112,7 +112,7 @@ DecodeStatus decodePng(std::FILE* file, long start, PixelLayout layout, const Im
   // Whatever the file holds, 8-bit RGB or RGBA comes out.
   int colorType = png_get_color_type(r.png, r.info);
   int bitDepth = png_get_bit_depth(r.png, r.info);
-  bool rgba = layout == PixelLayout::RgbaPremultiplied;
+  bool rgba = layout != PixelLayout::Rgb;
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(r.png);
   if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(r.png);
   if (rgba && png_get_valid(r.png, r.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(r.png);
@@ -137,7 +137,7 @@ DecodeStatus decodePng(std::FILE* file, long start, PixelLayout layout, const Im
   for (int pass = 0; pass < passes; ++pass)
     for (int y = 0; y < size.height; ++y) png_read_row(r.png, base + y * pitch, nullptr);
   png_read_end(r.png, nullptr);  // a file cut after its pixels is refused too
-  if (rgba) premultiply(base, pitch, size.width, size.height);
+  if (layout == PixelLayout::RgbaPremultiplied) premultiply(base, pitch, size.width, size.height);
   return DecodeStatus::Ok;
 }
 
@@ -186,7 +186,7 @@ DecodeStatus decodeJpeg(std::FILE* file, PixelLayout layout, const ImageLimits* 
   // Grey or colour; four-channel (CMYK) files are not read.
   if (r.info.num_components != 1 && r.info.num_components != 3) return DecodeStatus::Broken;
 
-  bool rgba = layout == PixelLayout::RgbaPremultiplied;
+  bool rgba = layout != PixelLayout::Rgb;
   r.info.out_color_space = rgba ? JCS_EXT_RGBA : JCS_RGB;  // alpha 255: nothing to premultiply
   jpeg_start_decompress(&r.info);
   int channels = rgba ? 4 : 3;

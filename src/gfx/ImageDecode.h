@@ -36,6 +36,9 @@ enum class PixelLayout {
   // Four bytes a pixel, red, green, blue, alpha, the colours multiplied by
   // alpha as Allegro's loader does for a bitmap that is to be drawn.
   RgbaPremultiplied,
+  // Four bytes a pixel, red, green, blue as stored and alpha beside them,
+  // nothing multiplied: what the file says, for the level checker.
+  Rgba,
 };
 
 enum class DecodeStatus {

@@ -22,8 +22,7 @@ struct LoadedImage {
 };
 
 // Loads path as a memory bitmap: for PixelLayout::Rgb in
-// ALLEGRO_PIXEL_FORMAT_BGR_888 (red, green, blue bytes; no alpha), for
-// PixelLayout::RgbaPremultiplied in ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE
-// (red, green, blue, alpha bytes), premultiplied as Allegro's own loader
-// leaves a bitmap for drawing. Prints nothing.
+// ALLEGRO_PIXEL_FORMAT_BGR_888 (red, green, blue bytes; no alpha), for the
+// two RGBA layouts in ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE (red, green, blue,
+// alpha bytes), premultiplied or not as the layout says. Prints nothing.
 LoadedImage loadImageFile(const char* path, PixelLayout layout, const ImageLimits& limits);

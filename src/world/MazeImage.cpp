@@ -17,12 +17,13 @@ void reportTooLarge(const char* path, int width, int height) {
 
 }  // namespace
 
-ALLEGRO_BITMAP* loadMazeImage(const char* path) {
+ALLEGRO_BITMAP* loadMazeImage(const char* path, bool keepAlpha) {
   // Any shape, 4,194,304 x 1 included: only the number of cells is limited.
   ImageLimits limits{INT_MAX, kMaxMazeCells};
-  // Red, green and blue only: alpha is dropped as the pixels are decoded,
-  // never multiplied in, so a transparent white floor stays white.
-  LoadedImage image = loadImageFile(path, PixelLayout::Rgb, limits);
+  // Red, green and blue as stored: alpha is dropped as the pixels are
+  // decoded (or kept beside them), never multiplied in, so a transparent
+  // white floor stays white.
+  LoadedImage image = loadImageFile(path, keepAlpha ? PixelLayout::Rgba : PixelLayout::Rgb, limits);
   if (image.result == ImageLoadResult::TooLarge) {
     reportTooLarge(path, image.size.width, image.size.height);
     return nullptr;

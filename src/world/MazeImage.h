@@ -12,7 +12,10 @@ struct MazeCell;
 // the size line for a maze too large, "Could not load scene from image
 // file: <path>" for anything else (missing, not a regular file, not an
 // image, broken).
-ALLEGRO_BITMAP* loadMazeImage(const char* path);
+// With keepAlpha the bitmap also holds each pixel's alpha as the file
+// gives it (nothing multiplied in), for the level checker to report; the
+// cells read from it are the same.
+ALLEGRO_BITMAP* loadMazeImage(const char* path, bool keepAlpha = false);
 
 // Reads a loaded maze image's pixels into the builder's work array, row by
 // row from the top: red, green and blue as stored, alpha always 255,
