@@ -111,7 +111,7 @@ void BuildAndUpload(benchmark::State& state) {
     state.PauseTiming();
     peakAbove = heapPeak() - before;
     vertexBytes = 0;
-    for (Model* m : scene.models) vertexBytes += m->vertices.size() * 32;
+    for (const std::unique_ptr<Model>& m : scene.models) vertexBytes += m->vertices.size() * 32;
     state.ResumeTiming();
   }
   state.counters["vertex MB"] = static_cast<double>(vertexBytes) / 1e6;

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<uint8_t>> grid;
     scene.buildFromImage(8.0f, 6.0f, start, game.textureProgram, grid, image);
     glFinish();
-    for (Model* m : scene.models) vertices += m->vertices.size();
+    for (const std::unique_ptr<Model>& m : scene.models) vertices += m->vertices.size();
     std::printf("%d x %d: %zu vertices, %.1f MB of vertex arrays, %.1f MB of heap after the build, "
                 "peak %.1f MB\n",
                 size, size, vertices, vertices * 32 / 1e6, (heapInUse() - before) / 1e6,

@@ -47,10 +47,9 @@ bool Model::importFile(const char* path, GLuint shaderProgram) {
     std::string fileName = materialTextureFileName(path, texturePath.C_Str());
     int found = findTextureByName(textures, fileName);
     if (found < 0) {
-      Texture* texture = new Texture();
-      texture->load(fileName.c_str(), false);
       found = static_cast<int>(textures.size());
-      textures.push_back(texture);
+      textures.push_back(std::make_unique<Texture>());
+      textures.back()->load(fileName.c_str(), false);
     }
     materialTexture[m] = found;
   }
@@ -92,10 +91,9 @@ bool Model::addMesh(std::vector<glm::vec3>&& positions, std::vector<glm::vec2>&&
 
 void Model::addTexturedMesh(int first, const char* texturePath, bool clampTexture) {
   meshFirst.push_back(first);
-  Texture* texture = new Texture();
-  texture->load(texturePath, clampTexture);
   meshTexture.push_back(static_cast<int>(textures.size()));
-  textures.push_back(texture);
+  textures.push_back(std::make_unique<Texture>());
+  textures.back()->load(texturePath, clampTexture);
   meshCount.push_back(static_cast<int>(vertices.size()) - first);
 }
 
@@ -131,7 +129,7 @@ void Model::setUp(GLuint shaderProgram) {
   viewLocation = uniformLocation(program, "varV");
   modelLocation = uniformLocation(program, "varM");
   GLint sampler = uniformLocation(program, "varTextureSampler");
-  for (Texture* t : textures) t->samplerLocation = sampler;
+  for (const std::unique_ptr<Texture>& t : textures) t->samplerLocation = sampler;
   lightLocation = uniformLocation(program, "varLightPosition");
 }
 
@@ -169,7 +167,7 @@ void Model::bindMeshTexture(size_t mesh) {
     return;
   }
   assert(static_cast<size_t>(meshTexture[mesh]) < textures.size() && "a mesh's texture is missing");
-  const Texture* texture = textures[meshTexture[mesh]];
+  const Texture* texture = textures[meshTexture[mesh]].get();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture->glTexture);
   glUniform1i(texture->samplerLocation, 0);
@@ -203,12 +201,7 @@ void Model::drawRanges(const GLint* first, const GLsizei* count, GLsizei ranges)
 }
 
 void Model::release() {
-  for (Texture* t : textures) {
-    if (t == nullptr) continue;
-    t->release();
-    delete t;
-  }
-  textures.clear();
+  textures.clear();  // each texture frees its bitmap, and with it the OpenGL texture
   deleteBuffer(vertexBuffer);
   deleteBuffer(uvBuffer);
   deleteBuffer(normalBuffer);

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -29,7 +30,7 @@ class Model {
   GLint modelLocation = -1;
   GLuint program = 0;
   GLint lightLocation = -1;
-  std::vector<Texture*> textures;  // owned
+  std::vector<std::unique_ptr<Texture>> textures;
   std::vector<int> meshFirst;
   std::vector<int> meshCount;
   std::vector<int> meshTexture;  // index into textures, or -1: draw without binding one

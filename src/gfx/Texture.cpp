@@ -41,7 +41,8 @@ ALLEGRO_BITMAP* loadIconImage(const char* path) {
                          "a window icon may be");
 }
 
-int findTextureByName(const std::vector<Texture*>& textures, const std::string& fileName) {
+int findTextureByName(const std::vector<std::unique_ptr<Texture>>& textures,
+                      const std::string& fileName) {
   for (size_t i = 0; i < textures.size(); ++i)
     if (textures[i]->getFileName() == fileName) return static_cast<int>(i);
   return -1;

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ class Texture;
 // The index of the texture loaded from exactly this file name (a failed
 // load keeps its name, so it is found too), or -1. Owners share textures by
 // name through this.
-int findTextureByName(const std::vector<Texture*>& textures, const std::string& fileName);
+int findTextureByName(const std::vector<std::unique_ptr<Texture>>& textures,
+                      const std::string& fileName);
 
 // One image file loaded as an Allegro bitmap whose OpenGL texture the shaders
 // sample directly. The OpenGL texture belongs to the bitmap: destroying the

@@ -114,9 +114,8 @@ void Gui::init(GLuint guiProgram) {
 int Gui::addImage(const char* path) {
   int found = findTextureByName(images, path);
   if (found >= 0) return found;
-  Texture* image = new Texture();
-  image->load(path, false);
-  images.push_back(image);
+  images.push_back(std::make_unique<Texture>());
+  images.back()->load(path, false);
   return static_cast<int>(images.size()) - 1;
 }
 
@@ -129,10 +128,6 @@ void Gui::release() {
   for (GLuint* buffer : {&quadVertexBuffer, &quadUvBuffer}) {
     if (*buffer != 0) glDeleteBuffers(1, buffer);
     *buffer = 0;
-  }
-  for (Texture* image : images) {
-    image->release();
-    delete image;
   }
   images.clear();
   text.release();

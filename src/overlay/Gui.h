@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -56,7 +57,7 @@ class TextRenderer {
 class Gui {
  public:
   TextRenderer text;
-  std::vector<Texture*> images;  // owned
+  std::vector<std::unique_ptr<Texture>> images;
   GLuint quadVertexArray = 0;
   GLuint quadVertexBuffer = 0;
   GLuint quadUvBuffer = 0;

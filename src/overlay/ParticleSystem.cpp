@@ -21,8 +21,8 @@ ParticleSystem::~ParticleSystem() { release(); }
 
 void ParticleSystem::initPool() {
   particles.assign(maxParticles, Particle{});
-  positionSizeData.reset(new float[4 * maxParticles]);
-  colorData.reset(new uint8_t[4 * maxParticles]);
+  positionSizeData = std::make_unique<float[]>(4 * maxParticles);
+  colorData = std::make_unique<uint8_t[]>(4 * maxParticles);
   for (Particle& p : particles) {
     p.life = -1.0f;
     p.cameraDistance = -1.0f;

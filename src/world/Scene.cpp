@@ -9,18 +9,13 @@
 #include "world/MazeRun.h"
 #include "world/MazeScan.h"
 
-Scene::~Scene() {
-  for (SceneInstance* instance : instances) delete instance;
-  for (Model* model : models) delete model;
-}
-
-void Scene::addModel(Model* model) {
-  models.push_back(model);
+void Scene::addModel(std::unique_ptr<Model> model) {
+  models.push_back(std::move(model));
   modelMesh.push_back(-1);
-  SceneInstance* instance = new SceneInstance();
+  auto instance = std::make_unique<SceneInstance>();
   instance->modelIndex = static_cast<int32_t>(models.size()) - 1;
   instance->modelMatrix = glm::mat4(1.0f);
-  instances.push_back(instance);
+  instances.push_back(std::move(instance));
 }
 
 bool Scene::buildFromImage(float wallHeight, float cellSize, glm::vec3& startPoint,
@@ -47,10 +42,10 @@ bool Scene::buildFromImage(float wallHeight, float cellSize, glm::vec3& startPoi
   std::vector<MazeCell>().swap(cells);  // the work array is done with
 
   auto make = [&](MeshArrays& mesh, const char* texture, MazeMeshKind kind) {
-    Model* model = new Model();
+    auto model = std::make_unique<Model>();
     model->addMesh(std::move(mesh.positions), std::move(mesh.uvs), std::move(mesh.normals),
                    assetPath(texture).c_str(), program, false);
-    addModel(model);
+    addModel(std::move(model));
     modelMesh.back() = kind;
   };
   if (meshes.hasWall) make(meshes.wall, asset::kWallTexture, kWallMesh);
@@ -65,10 +60,10 @@ bool Scene::buildFromImage(float wallHeight, float cellSize, glm::vec3& startPoi
 }
 
 void Scene::draw(const glm::mat4& projection, const glm::mat4& view) {
-  for (SceneInstance* instance : instances) {
+  for (const std::unique_ptr<SceneInstance>& instance : instances) {
     assert(instance->modelIndex >= 0 && static_cast<size_t>(instance->modelIndex) < models.size() &&
            "an instance names a model the scene does not have");
-    Model* model = models[instance->modelIndex];
+    Model* model = models[static_cast<size_t>(instance->modelIndex)].get();
     model->mvp = (projection * view) * instance->modelMatrix;
     size_t index = static_cast<size_t>(instance->modelIndex);
     int mesh = index < modelMesh.size() ? modelMesh[index] : -1;  // a model added by hand

@@ -21,8 +21,8 @@ struct SceneInstance {
 // place them. The scene owns both.
 class Scene {
  public:
-  std::vector<SceneInstance*> instances;
-  std::vector<Model*> models;
+  std::vector<std::unique_ptr<SceneInstance>> instances;
+  std::vector<std::unique_ptr<Model>> models;
   // Where the maze says the player starts, found by buildFromImage.
   MazeStart start;
   // The maze's cells by kind (a CellKind each, row by row from the top),
@@ -41,7 +41,6 @@ class Scene {
   Scene() = default;
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
-  ~Scene();
 
   // Builds the maze image into its models (walls if any, grass always, red
   // and blue if found, then the wall tops if there is a wall), fills mazeGrid and
@@ -55,7 +54,7 @@ class Scene {
   void draw(const glm::mat4& projection, const glm::mat4& view);
 
   // Appends a model with one instance of it at the identity.
-  void addModel(Model* model);
+  void addModel(std::unique_ptr<Model> model);
 };
 
 // The scenes of the game, owned; only slot 1 is ever drawn.

@@ -57,7 +57,7 @@ TEST(Model, SixMeshesAreLaidOutAndUploaded) {
   EXPECT_EQ(model.meshCount, (std::vector<int>(6, 6)));
   EXPECT_EQ(model.meshTexture, (std::vector<int>{0, 1, 2, 3, 4, 5}));
   ASSERT_EQ(model.textures.size(), 6u);
-  for (Texture* texture : model.textures) {
+  for (const std::unique_ptr<Texture>& texture : model.textures) {
     EXPECT_NE(texture->glTexture, 0u);
     EXPECT_EQ(texture->samplerLocation, glGetUniformLocation(game.textureProgram, "varTextureSampler"));
   }

@@ -86,7 +86,7 @@ TEST(Scene, BuildFromImageMakesTheModelsInOrder) {
                             "assets/sandstone_small.jpg"};
   size_t quads[] = {0, 2, 1, 1, 1 + 2 + 3 + 1};
   for (size_t i = 0; i < 5; ++i) {
-    Model* m = scene.models[i];
+    Model* m = scene.models[i].get();
     EXPECT_TRUE(m->ready);
     ASSERT_EQ(m->textures.size(), 1u);
     EXPECT_EQ(m->textures[0]->getFileName(), textures[i]);
@@ -109,9 +109,9 @@ TEST(Scene, DrawsItsInstancesInOrderWithTheirMatrices) {
   std::string red = writeImage("red.png", 16, 16, [](int, int) { return al_map_rgb(255, 0, 0); });
   std::string blue = writeImage("blue.png", 16, 16, [](int, int) { return al_map_rgb(0, 0, 255); });
   for (const std::string& image : {red, blue}) {
-    Model* m = new Model();
+    auto m = std::make_unique<Model>();
     m->addMesh(p, t, n, image.c_str(), game.textureProgram, false);
-    scene.addModel(m);
+    scene.addModel(std::move(m));
   }
   glm::mat4 projection(1.0f), view(1.0f);
   projection[0][0] = 0.5f;  // the quads cover the middle half of the width
@@ -125,7 +125,7 @@ TEST(Scene, DrawsItsInstancesInOrderWithTheirMatrices) {
   EXPECT_EQ(px[0], 0);
   glReadPixels(100, 300, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
   EXPECT_EQ(px[2], 0);  // outside the half width: nothing drawn
-  for (Model* m : scene.models) EXPECT_EQ(m->mvp, projection * view);
+  for (const std::unique_ptr<Model>& m : scene.models) EXPECT_EQ(m->mvp, projection * view);
   glEnable(GL_DEPTH_TEST);
   EXPECT_TRUE(glErrors().empty());
 }
