@@ -64,12 +64,74 @@ e2e_start_in() {
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared"
     fail "no window titled 'Tarvish Game' appeared"
   fi
+  # Start-up has printed all it prints once the first frame is drawn.
+  e2e_wait_first_frame
   # Keyboard focus follows the pointer on a bare X server: put it inside
   # (unless the test wants the pointer left where it was).
   if [ -z "${E2E_LEAVE_POINTER:-}" ]; then
     xdotool mousemove --window "$WID" 400 300
-    sleep 0.5
   fi
+}
+
+# A screenshot of the game's window.
+e2e_shot() { import -window "$WID" "$1"; }
+
+# Waits up to 15 s for the game's first frame: until then the window is
+# black, and every frame has something else (at the least the dark blue
+# the game clears to).
+e2e_wait_first_frame() {
+  for _ in $(seq 1 150); do
+    e2e_shot "$WORK/first_frame.png"
+    awk -v m="$(convert "$WORK/first_frame.png" -format '%[fx:mean]' info:)" 'BEGIN { exit !(m > 0) }' &&
+      return 0
+    e2e_alive || fail "the game ended before drawing a frame"
+    sleep 0.1
+  done
+  fail "the game drew no frame within 15 s"
+}
+
+# Pixels that differ (by more than 5 %) between two screenshots, below the
+# frame-rate line and the goal's lines (the top 70 rows).
+e2e_differ() {
+  convert "$1" -crop 800x530+0+70 +repage "$WORK/differ_a.png"
+  convert "$2" -crop 800x530+0+70 +repage "$WORK/differ_b.png"
+  compare -metric AE -fuzz 5% "$WORK/differ_a.png" "$WORK/differ_b.png" null: 2>&1 |
+    awk '{ printf "%d", $1 }'
+}
+
+# Takes screenshots into $2 until one differs from $1 by more than $3
+# pixels, for up to 15 s; fails with $4 if none does.
+e2e_wait_change() {
+  for _ in $(seq 1 75); do
+    e2e_shot "$2"
+    [ "$(e2e_differ "$1" "$2")" -gt "$3" ] && return 0
+    sleep 0.2
+  done
+  fail "$4"
+}
+
+# Takes screenshots into $2 until one differs from $1 by at most $3 pixels,
+# for up to 15 s; fails with $4 if none does.
+e2e_wait_same() {
+  for _ in $(seq 1 75); do
+    e2e_shot "$2"
+    [ "$(e2e_differ "$1" "$2")" -le "$3" ] && return 0
+    sleep 0.2
+  done
+  fail "$4"
+}
+
+# Takes screenshots into $1 until two in a row 0.2 s apart differ by at most
+# $2 pixels: whatever was moving has come to rest. Up to 15 s.
+e2e_wait_still() {
+  e2e_shot "$1"
+  for _ in $(seq 1 75); do
+    sleep 0.2
+    e2e_shot "$WORK/still_next.png"
+    [ "$(e2e_differ "$1" "$WORK/still_next.png")" -le "$2" ] && { cp "$WORK/still_next.png" "$1"; return 0; }
+    cp "$WORK/still_next.png" "$1"
+  done
+  fail "$3"
 }
 e2e_start() { e2e_start_in "$REPO_ROOT"; }
 

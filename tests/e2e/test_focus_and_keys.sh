@@ -4,58 +4,35 @@
 source "$(dirname "$0")/lib.sh" "$@"
 OTHER_WINDOW="$(dirname "$CLOSE_WINDOW")/other_window"
 
-shot() { import -window "$WID" "$1"; }
-# Pixels that differ between two screenshots, below the frame-rate line.
-differ() {
-  convert "$1" -crop 800x560+0+40 +repage "$WORK/a.png"
-  convert "$2" -crop 800x560+0+40 +repage "$WORK/b.png"
-  compare -metric AE -fuzz 5% "$WORK/a.png" "$WORK/b.png" null: 2>&1 | awk '{printf "%d", $1}'
-}
-# Takes screenshots into $2 until one differs from $1 by more than 2000
-# pixels, for up to 10 s.
-wait_for_change() {
-  for _ in $(seq 1 50); do
-    shot "$2"
-    [ "$(differ "$1" "$2")" -gt 2000 ] && return 0
-    sleep 0.2
-  done
-  fail "$3"
-}
-# Waits for the first frame: anything but the bare background.
-wait_for_first_frame() {
-  for _ in $(seq 1 100); do
-    shot "$1"
-    read -r r g b <<<"$(e2e_pixel "$1" 400 500)"
-    [ "$r$g$b" != "00100" ] && [ "$r$g$b" != "000" ] && return 0
-    sleep 0.1
-  done
-  fail "no frame was drawn"
-}
-focus() { xdotool windowfocus --sync "$1"; sleep 0.3; }
+focus() { xdotool windowfocus --sync "$1"; }
 
 echo "--- the first motion after start-up turns nothing"
 # A fresh X server keeps its pointer at the screen's centre, inside the game's
 # window but away from the window's centre; the game starts with it there.
 E2E_LEAVE_POINTER=1 e2e_start
-wait_for_first_frame "$WORK/first.png"
-sleep 0.5
-shot "$WORK/first.png"
+e2e_wait_still "$WORK/first.png" 0 "the first view never came to rest"
 xdotool mousemove --window "$WID" 400 300  # a motion from (512, 384)
-sleep 0.5
-shot "$WORK/moved.png"
-n=$(differ "$WORK/first.png" "$WORK/moved.png")
+# The motion and a key behind it reach the game in order: once Z has changed
+# the camera mode, the motion has been handled.
+xdotool key z
+e2e_wait_change "$WORK/first.png" "$WORK/first_person.png" 2000 "Z did not change the camera"
+xdotool key z key z  # back to third person
+e2e_wait_still "$WORK/moved.png" 0 "the view never came to rest after the first motion"
+n=$(e2e_differ "$WORK/first.png" "$WORK/moved.png")
 [ "$n" -lt 500 ] || fail "the first motion turned the view ($n pixels changed)"
 # Later motions turn it as always: a quarter turn to the left (523 pixels at
 # 0.003 radians each) looks down the start corridor, which runs along +x.
 xdotool mousemove_relative -- -262 0
 xdotool mousemove_relative -- -261 0
-wait_for_change "$WORK/moved.png" "$WORK/turned.png" "a motion after the first one turned nothing"
+e2e_wait_change "$WORK/moved.png" "$WORK/turned.png" 2000 "a motion after the first one turned nothing"
 
 echo "--- Ctrl+Alt+End and Ctrl+Alt+Delete do not kill the game"
 xdotool key ctrl+alt+End
 xdotool key ctrl+alt+Delete
-sleep 0.5
+xdotool key z  # handled after both: the game is still there to change its camera
+e2e_wait_change "$WORK/turned.png" "$WORK/after_keys.png" 2000 "the game did not answer after Ctrl+Alt+End"
 e2e_alive || fail "the game was killed by Ctrl+Alt+End or Ctrl+Alt+Delete"
+xdotool key z key z  # back to third person
 
 echo "--- losing the focus"
 "$OTHER_WINDOW" "Other Window" &
@@ -71,13 +48,12 @@ done
 focus "$WID"
 
 # W held in the game, released in the other window: the game must not walk on.
-shot "$WORK/standing.png"
+e2e_wait_still "$WORK/standing.png" 0 "the view never came to rest before walking"
 xdotool keydown w
-wait_for_change "$WORK/standing.png" "$WORK/walking.png" "holding W did not walk"
+e2e_wait_change "$WORK/standing.png" "$WORK/walking.png" 2000 "holding W did not walk"
 focus "$OTHER"
 xdotool keyup w
-sleep 0.3
-shot "$WORK/unfocused.png"
+e2e_wait_still "$WORK/unfocused.png" 0 "the game walked on after W was released in another window"
 # Motion over the game's window while the other has the focus turns nothing,
 # and the pointer is not kept inside the game's window.
 xdotool mousemove --window "$WID" 200 200
@@ -87,17 +63,17 @@ eval "$(xdotool getmouselocation --shell)"
 [ "$X" = 1000 ] && [ "$Y" = 700 ] || fail "the pointer is held in the game's window ($X, $Y)"
 xdotool mousemove --window "$WID" 400 300
 focus "$WID"
-shot "$WORK/back1.png"
-sleep 1
-shot "$WORK/back2.png"
-n=$(differ "$WORK/back1.png" "$WORK/back2.png")
-[ "$n" -lt 500 ] || fail "the game walked on after W was released in another window ($n pixels changed)"
-n=$(differ "$WORK/unfocused.png" "$WORK/back1.png")
-[ "$n" -lt 500 ] || fail "motion while unfocused turned the view ($n pixels changed)"
+# Still standing, facing as before, over a second of frames.
+for _ in $(seq 1 5); do
+  sleep 0.2
+  e2e_shot "$WORK/back.png"
+  n=$(e2e_differ "$WORK/unfocused.png" "$WORK/back.png")
+  [ "$n" -lt 500 ] || fail "the view changed after the focus came back ($n pixels): walked on or turned"
+done
 
 # With the focus back, input works as before: walk back down the corridor.
 xdotool keydown s
-wait_for_change "$WORK/back2.png" "$WORK/walking2.png" "holding S after the focus came back did not walk"
+e2e_wait_change "$WORK/back.png" "$WORK/walking2.png" 2000 "holding S after the focus came back did not walk"
 xdotool keyup s
 
 e2e_quit_and_check

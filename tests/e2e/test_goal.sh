@@ -13,7 +13,6 @@ best="$XDG_DATA_HOME/tarvish/best_times.txt"
 face_the_exit() {
   xdotool mousemove_relative -- -262 0
   xdotool mousemove_relative -- -261 0
-  sleep 0.3
 }
 
 e2e_start_in "$WORK" levels/tiny.png
@@ -29,8 +28,7 @@ import -window "$WID" "$WORK/escaped.png"
 
 # R: back at the start, the clock at zero; walking (not running) is slower:
 # an escape, but no new best.
-xdotool key r
-sleep 0.3
+xdotool key r  # handled before the motion and the keys behind it
 face_the_exit
 xdotool keydown w
 expect_line "re:Escaped in 0:0[3-9]\.[0-9]"
@@ -38,15 +36,20 @@ xdotool keyup w
 [ "$(grep -c '^Escaped in' "$LOG")" = 2 ] || fail "the second run's escape was not told"
 grep -q "New best" <(grep '^Escaped in' "$LOG" | tail -n 1) && fail "a slower run was a new best"
 
-# M: the minimap, its walls dark and its floor light, in the top-right corner.
+# M: the minimap in the top-right corner, 6 x 3 cells of 12 pixels, its right
+# edge at x = 792 and its top at y = 8: the wall cell (5, 0) dark (x 780 to
+# 791, y 8 to 19), the exit (5, 1) yellow (y 20 to 31).
 xdotool key m
-sleep 0.5
-import -window "$WID" "$WORK/minimap.png"
-# 6 x 3 cells of 12 pixels, right edge at x = 792, top at y = 8.
-read -r r g b <<<"$(e2e_pixel "$WORK/minimap.png" 786 14)"   # wall cell (5, 0): x 780 to 791, y 8 to 19
-[ "$r" -lt 90 ] && [ "$g" -lt 90 ] || fail "no dark wall in the minimap's corner: $r $g $b"
-read -r r g b <<<"$(e2e_pixel "$WORK/minimap.png" 786 26)"   # the exit (5, 1): y 20 to 31, yellow
-[ "$r" -gt 200 ] && [ "$g" -gt 170 ] && [ "$b" -lt 80 ] || fail "no yellow exit in the minimap: $r $g $b"
+shown=""
+for _ in $(seq 1 75); do
+  e2e_shot "$WORK/minimap.png"
+  read -r r g b <<<"$(e2e_pixel "$WORK/minimap.png" 786 14)"
+  read -r er eg eb <<<"$(e2e_pixel "$WORK/minimap.png" 786 26)"
+  [ "$r" -lt 90 ] && [ "$g" -lt 90 ] && [ "$er" -gt 200 ] && [ "$eg" -gt 170 ] && [ "$eb" -lt 80 ] &&
+    { shown=1; break; }
+  sleep 0.2
+done
+[ -n "$shown" ] || fail "no minimap: wall $r $g $b, exit $er $eg $eb"
 e2e_quit_and_check
 
 # A damaged record: said once, set aside when the next best is kept.

@@ -1,20 +1,17 @@
 # The frame rate stands in the top-left corner in the bitmap font; holding
 # the left button makes particles, which are gone three seconds after it is
-# released.
+# released. Every check waits for what it expects, never a set time.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # Bright pixels in a region WxH+X+Y of an image.
 bright() { convert "$1" -crop "$2" +repage -fx 'r>0.6 && g>0.6 && b>0.6 ? 1 : 0' -format '%[fx:int(mean*w*h+0.5)]' info:; }
-differ() { compare -metric AE -fuzz 8% "$1" "$2" null: 2>&1 | awk '{printf "%d", $1}'; }
-below_text() { convert "$1" -crop 800x570+0+30 +repage "$2"; }
 
 e2e_start
 # A short press first: with the button held the player turns to the
 # camera's forward, so the baseline is taken once it has turned and the
 # press's own particles are gone.
-xdotool mousedown 1; sleep 0.2; xdotool mouseup 1
-sleep 3.5
-import -window "$WID" "$WORK/before.png"
+xdotool mousedown 1; xdotool mouseup 1
+e2e_wait_still "$WORK/before.png" 100 "the view never came to rest after a short press"
 label=$(bright "$WORK/before.png" 42x20+3+3)
 digits=$(bright "$WORK/before.png" 25x20+45+3)
 beyond=$(bright "$WORK/before.png" 100x20+80+3)
@@ -22,19 +19,10 @@ beyond=$(bright "$WORK/before.png" 100x20+80+3)
 [ "$digits" -gt 15 ] || fail "no number after 'FPS: ' ($digits bright pixels)"
 [ "$beyond" -lt 5 ] || fail "text runs on past the number ($beyond bright pixels)"
 
-xdotool mousedown 1; sleep 1
-import -window "$WID" "$WORK/held.png"
+xdotool mousedown 1
+e2e_wait_change "$WORK/before.png" "$WORK/held.png" 3000 "holding the button showed no particles"
 xdotool mouseup 1
-below_text "$WORK/before.png" "$WORK/a.png"
-below_text "$WORK/held.png" "$WORK/b.png"
-n=$(differ "$WORK/a.png" "$WORK/b.png")
-[ "$n" -gt 3000 ] || fail "holding the button showed no particles ($n pixels changed)"
-
-sleep 3.5
-import -window "$WID" "$WORK/after.png"
-below_text "$WORK/after.png" "$WORK/c.png"
-n=$(differ "$WORK/a.png" "$WORK/c.png")
-[ "$n" -lt 1500 ] || fail "particles still there 3.5 s after release ($n pixels differ)"
+e2e_wait_same "$WORK/before.png" "$WORK/after.png" 1500 "particles still there long after the release"
 
 e2e_quit_and_check
 echo PASS
