@@ -61,6 +61,16 @@ e2e_start_in() {
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared"
     fail "no window titled 'Tarvish Game' appeared"
   fi
+  # The window appears before the game listens for input: its event queue
+  # is set up after the shaders, and a mouse move before that is lost (the
+  # view would then start unturned, facing the start cell's wall). The
+  # model's line comes after it, whatever assets are missing.
+  for _ in $(seq 1 200); do
+    grep -q '^Loading model: ' "$LOG" && break
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during start-up"
+    sleep 0.1
+  done
+  grep -q '^Loading model: ' "$LOG" || fail "start-up did not reach the model within 20 s"
   # Keyboard focus follows the pointer on a bare X server: put it inside.
   xdotool mousemove --window "$WID" 400 300
   sleep 0.5
