@@ -64,7 +64,9 @@ e2e_start_in() {
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared"
     fail "no window titled 'Tarvish Game' appeared"
   fi
-  # Start-up has printed all it prints once the first frame is drawn.
+  # Once the first frame is drawn, start-up has printed all it prints and
+  # the game listens for input: the window appears before the event queue
+  # exists, and a mouse move made then would be lost.
   e2e_wait_first_frame
   # Keyboard focus follows the pointer on a bare X server: put it inside
   # (unless the test wants the pointer left where it was).
