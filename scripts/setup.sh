@@ -15,6 +15,8 @@ packages=(
   xvfb xauth xdotool imagemagick x11-apps libx11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the end-to-end tests write their small maze images with it
+  python3
   # the asset generator renders its font from this
   fonts-freefont-ttf
   # fuzzing: clang with libFuzzer and the sanitizer runtimes
