@@ -5,37 +5,19 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzMaze.h"
 #include "world/MazeCheck.h"
 #include "world/MazeCheckPicture.h"
 #include "base/CellKind.h"
 
-namespace {
-const uint8_t kPalette[][4] = {
-    {0, 0, 0, 255},     {255, 255, 255, 255}, {255, 0, 0, 255},   {0, 0, 255, 255},
-    {0, 160, 0, 255},   {255, 255, 254, 255}, {254, 0, 0, 255},   {0, 1, 255, 255},
-    {0, 0, 0, 0},       {255, 255, 255, 128},
-};
-constexpr size_t kColours = sizeof kPalette / sizeof kPalette[0];
-
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
-  int width = 1 + data[0] % 48;
-  int height = 1 + data[1] % 48;
-  std::vector<MazeCell> cells(static_cast<size_t>(width) * height);
-  std::vector<uint8_t> alpha(cells.size());
-  for (size_t i = 0; i < cells.size(); ++i) {
-    const uint8_t* c = kPalette[2 + i < size ? data[2 + i] % kColours : 0];
-    cells[i].red = c[0];
-    cells[i].green = c[1];
-    cells[i].blue = c[2];
-    cells[i].alpha = 255;  // as the game reads it
-    alpha[i] = c[3];       // as the image has it
-  }
+  FuzzMaze maze;
+  if (!fuzzMaze(data, size, maze)) return 0;
+  for (MazeCell& c : maze.cells) c.alpha = 255;  // as the game reads it
+  const int width = maze.width, height = maze.height;
+  const std::vector<MazeCell>& cells = maze.cells;
+  const std::vector<uint8_t>& alpha = maze.alpha;  // as the image has it
   MazeReport r = checkMaze(cells, width, height, alpha);
 
   int64_t all = 0;

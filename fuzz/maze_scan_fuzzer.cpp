@@ -5,20 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzMaze.h"
 #include "world/MazeScan.h"
 
 namespace {
-const uint8_t kPalette[][4] = {
-    {0, 0, 0, 255},     {255, 255, 255, 255}, {255, 0, 0, 255},   {0, 0, 255, 255},
-    {0, 160, 0, 255},   {255, 255, 254, 255}, {254, 0, 0, 255},   {0, 1, 255, 255},
-    {0, 0, 0, 0},       {255, 255, 255, 128},
-};
-constexpr size_t kColours = sizeof kPalette / sizeof kPalette[0];
-
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
 void checkMesh(const MeshArrays& m, float lo, float hiX, float hiZ, float wallHeight) {
   check(m.positions.size() == m.uvs.size() && m.positions.size() == m.normals.size());
   check(m.positions.size() % 6 == 0);
@@ -32,17 +22,10 @@ void checkMesh(const MeshArrays& m, float lo, float hiX, float hiZ, float wallHe
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
-  int width = 1 + data[0] % 48;
-  int height = 1 + data[1] % 48;
-  std::vector<MazeCell> cells(static_cast<size_t>(width) * height);
-  for (size_t i = 0; i < cells.size(); ++i) {
-    const uint8_t* c = kPalette[2 + i < size ? data[2 + i] % kColours : 0];
-    cells[i].red = c[0];
-    cells[i].green = c[1];
-    cells[i].blue = c[2];
-    cells[i].alpha = c[3];
-  }
+  FuzzMaze maze;
+  if (!fuzzMaze(data, size, maze)) return 0;
+  const int width = maze.width, height = maze.height;
+  std::vector<MazeCell>& cells = maze.cells;
   const float cellSize = 6.0f, wallHeight = 8.0f;
   glm::vec3 start(-1.0f);
   std::vector<std::vector<uint8_t>> grid;

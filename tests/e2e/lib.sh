@@ -101,27 +101,21 @@ e2e_differ() {
     awk '{ printf "%d", $1 }'
 }
 
-# Takes screenshots into $2 until one differs from $1 by more than $3
-# pixels, for up to 15 s; fails with $4 if none does.
-e2e_wait_change() {
+# Takes screenshots into $3 until one differs from $2 by more than ($1 =
+# more) or at most ($1 = most) $4 pixels, for up to 15 s; fails with $5 if
+# none does.
+e2e_wait_differ() {
+  local n
   for _ in $(seq 1 75); do
-    e2e_shot "$2"
-    [ "$(e2e_differ "$1" "$2")" -gt "$3" ] && return 0
+    e2e_shot "$3"
+    n=$(e2e_differ "$2" "$3")
+    if [ "$1" = more ]; then [ "$n" -gt "$4" ] && return 0; else [ "$n" -le "$4" ] && return 0; fi
     sleep 0.2
   done
-  fail "$4"
+  fail "$5 ($n pixels differ)"
 }
-
-# Takes screenshots into $2 until one differs from $1 by at most $3 pixels,
-# for up to 15 s; fails with $4 if none does.
-e2e_wait_same() {
-  for _ in $(seq 1 75); do
-    e2e_shot "$2"
-    [ "$(e2e_differ "$1" "$2")" -le "$3" ] && return 0
-    sleep 0.2
-  done
-  fail "$4"
-}
+e2e_wait_change() { e2e_wait_differ more "$@"; }
+e2e_wait_same() { e2e_wait_differ most "$@"; }
 
 # Takes screenshots into $1 until two in a row 0.2 s apart differ by at most
 # $2 pixels: whatever was moving has come to rest. Up to 15 s.
