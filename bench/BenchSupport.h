@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "MazeBitmap.h"
 #include "app/Game.h"
 #include "world/MazeScan.h"
 
@@ -17,9 +18,6 @@ size_t heapAllocations();  // calls of operator new so far
 // binary (needs an X display). Start-up's printing is silenced.
 Game& benchGame();
 
-// A generated perfect maze (black walls, white corridors) with a red start
-// pixel, as an Allegro memory bitmap. Needs Allegro initialised.
-ALLEGRO_BITMAP* perfectMazeBitmap(int size, unsigned seed);
 
 // The same maze as the builder's work array.
 std::vector<MazeCell> perfectMazeCells(int size, unsigned seed);

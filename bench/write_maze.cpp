@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "MazeGenerator.h"
+#include "MazeBitmap.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -24,19 +24,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "write_maze: Allegro could not start\n");
     return 1;
   }
-  MazeImage maze = generatePerfectMaze(size, size, seed);
-  al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-  ALLEGRO_BITMAP* bitmap = al_create_bitmap(size, size);
-  ALLEGRO_LOCKED_REGION* region =
-      al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
-  for (int y = 0; y < size; ++y) {
-    uint8_t* row = static_cast<uint8_t*>(region->data) + static_cast<ptrdiff_t>(y) * region->pitch;
-    for (int x = 0; x < size; ++x)
-      for (int c = 0; c < 4; ++c) row[4 * x + c] = maze.pixel(x, y)[c];
-  }
-  reinterpret_cast<uint8_t*>(region->data)[region->pitch + 4 + 1] = 0;  // (1, 1) red
-  reinterpret_cast<uint8_t*>(region->data)[region->pitch + 4 + 2] = 0;
-  al_unlock_bitmap(bitmap);
+  ALLEGRO_BITMAP* bitmap = perfectMazeBitmap(size, seed);
   bool saved = al_save_bitmap(argv[3], bitmap);
   al_destroy_bitmap(bitmap);
   if (!saved) {
