@@ -94,13 +94,7 @@ struct CullingTest : testing::Test {
     game.player.boxCenter = game.player.position + glm::vec3(0, 1, 0);
   }
   void TearDown() override {
-    game.sceneStack.clear();
-    game.mazeGrid.clear();
-    game.skyboxModel.release();
-    game.particles.release();
-    game.gui.release();
-    game.player.position = glm::vec3(0);
-    game.player.boxCenter = glm::vec3(0, 1, 0);
+    releaseLevel(game);
     game.firstPerson = game.freeCamera = false;
     game.zoom = 0;
     game.cameraYaw = 0;

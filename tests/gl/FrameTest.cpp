@@ -30,13 +30,7 @@ struct FrameTest : testing::Test {
     game.zoom = 0;
   }
   void TearDown() override {
-    game.sceneStack.clear();
-    game.mazeGrid.clear();
-    game.skyboxModel.release();
-    game.particles.release();
-    game.gui.release();
-    game.player.position = glm::vec3(0);
-    game.player.boxCenter = glm::vec3(0, 1, 0);
+    releaseLevel(game);
   }
   glm::ivec3 pixel(int x, int yFromTop) {
     unsigned char p[4];

@@ -18,6 +18,16 @@ Game& testGame() { return *game; }
 const std::string& startupOutput() { return startup; }
 const StartupState& startupState() { return state; }
 
+void releaseLevel(Game& game) {
+  game.sceneStack.clear();
+  game.mazeGrid.clear();
+  game.skyboxModel.release();
+  game.particles.release();
+  game.gui.release();
+  game.player.position = glm::vec3(0);
+  game.player.boxCenter = glm::vec3(0, 1, 0);
+}
+
 std::vector<GLenum> glErrors() {
   std::vector<GLenum> errors;
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) errors.push_back(e);

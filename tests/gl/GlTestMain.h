@@ -23,6 +23,10 @@ struct StartupState {
 };
 const StartupState& startupState();
 
+// Lets go of a test's level: its scenes, grid, sky, particles and overlay,
+// and puts the player back at the origin, so the next test starts empty.
+void releaseLevel(Game& game);
+
 // Drains OpenGL's error flags; empty when no error was raised.
 std::vector<GLenum> glErrors();
 
