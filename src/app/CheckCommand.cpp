@@ -32,7 +32,11 @@ void appendf(std::string& out, const char* format, ...) {
   va_end(again);
 }
 
-std::string cell(CellPos c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
+std::string cell(CellPos c) {
+  char text[32];  // two ints, a comma and brackets
+  std::snprintf(text, sizeof text, "(%d, %d)", c.x, c.y);
+  return text;
+}
 
 // "(1, 2), (3, 4) and 12 more": the listed cells, and how many were not listed.
 std::string cells(const std::vector<CellPos>& listed, int64_t count) {
