@@ -135,7 +135,7 @@ void Game::restartRun() {
   player.direction = glm::vec3(0.0f, 0.0f, 1.0f);
   player.yaw = 90.0f;
   cameraYaw = 0.0f;
-  cameraPitch = -0.785f;
+  cameraPitch = kStartCameraPitch;
   run.restart();
   runMessage[0] = '\0';
 }
@@ -155,16 +155,20 @@ void Game::nextCameraMode() {
   }
 }
 
-// Keys and buttons released in another window never reach the game, so
-// losing the focus lets go of everything held; the pointer is freed and
-// shown so it can be used elsewhere. Alt is a toggle, not a held key: kept.
-void Game::onFocusLost() {
-  windowFocused = false;
+void Game::releaseHeldInput() {
   letterKeys.fill(false);
   leftButtonDown = false;
   ctrlDown = false;
   shiftDown = false;
   spaceDown = false;
+}
+
+// Keys and buttons released in another window never reach the game, so
+// losing the focus lets go of everything held; the pointer is freed and
+// shown so it can be used elsewhere. Alt is a toggle, not a held key: kept.
+void Game::onFocusLost() {
+  windowFocused = false;
+  releaseHeldInput();
   if (display) {
     al_ungrab_mouse();
     al_show_mouse_cursor(display);

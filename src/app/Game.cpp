@@ -131,7 +131,7 @@ void Game::setCameraDefaults() {
   cameraUp = glm::vec3(0.0f, 1.0f, 0.0f);
   cameraRight = glm::vec3(1.0f, 0.0f, 0.0f);
   cameraYaw = 0.0f;
-  cameraPitch = -0.785f;  // about 45 degrees down; not -pi/4
+  cameraPitch = kStartCameraPitch;
   fieldOfView = 45.0f;
   zoom = 0.0f;
   mouseSensitivity = 0.003f;
@@ -159,11 +159,7 @@ void Game::setInputDefaults() {
   redraw = true;
   firstPerson = false;
   freeCamera = false;
-  letterKeys.fill(false);
-  leftButtonDown = false;
-  ctrlDown = false;
-  shiftDown = false;
-  spaceDown = false;
+  releaseHeldInput();
   freeCameraPlayerControl = false;
 }
 

@@ -46,6 +46,9 @@ class Game {
   glm::vec3 cameraRight{0.0f};
   float cameraYaw = 0;
   float cameraPitch = 0;
+  // The pitch the camera starts with, and again on a restart: about 45
+  // degrees down; not -pi/4.
+  static constexpr float kStartCameraPitch = -0.785f;
   float fieldOfView = 0;
   float zoom = 0;
   float mouseSensitivity = 0;
@@ -143,6 +146,8 @@ class Game {
   void onMouseAxes(const ALLEGRO_MOUSE_EVENT& mouse);
   void onFocusLost();
   void onFocusGained();
+  // Lets go of every held key and button (start-up and focus loss).
+  void releaseHeldInput();
   void nextCameraMode();
   void restartRun();
 

@@ -1,18 +1,9 @@
 #include "world/MazeRun.h"
 
 #include "base/Hash.h"
-#include "base/CellKind.h"
 
 #include <algorithm>
 #include <cstdio>
-
-bool isExitCell(const CollisionGrid& grid, int x, int y) {
-  if (x < 0 || y < 0 || static_cast<size_t>(x) >= grid.size()) return false;
-  const std::vector<uint8_t>& column = grid[static_cast<size_t>(x)];
-  if (static_cast<size_t>(y) >= column.size()) return false;
-  return isExitCell(column[static_cast<size_t>(y)] != 0, x, y, static_cast<int>(grid.size()),
-                    static_cast<int>(column.size()));
-}
 
 bool mazeHasExit(const CollisionGrid& grid) {
   if (grid.empty()) return false;

@@ -13,9 +13,8 @@
 // an exit. The clock counts ticks from the first tick the player moves to
 // the tick it escapes.
 
-// A floor cell on the image's border. The collision grid marks floor 1.
-bool isExitCell(const CollisionGrid& grid, int x, int y);
-// Whether the maze has any exit. Looks only at the border.
+// Whether the maze has any exit (a floor cell, 1 in the collision grid, on
+// the border). Looks only at the border.
 bool mazeHasExit(const CollisionGrid& grid);
 
 struct MazeRun {

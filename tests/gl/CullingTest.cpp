@@ -6,7 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "GlTestMain.h"
-#include "MazeGenerator.h"
+#include "MazeBitmap.h"
 
 // Drawing only what the camera can see must not change a single pixel: the
 // same frame is drawn with the scene's culling on and off and compared,
@@ -69,18 +69,7 @@ struct CullingTest : testing::Test {
   void SetUp() override {
     maze.pixel(1, 1)[1] = 0;  // the start: red
     maze.pixel(1, 1)[2] = 0;
-    int flags = al_get_new_bitmap_flags();
-    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    ALLEGRO_BITMAP* image = al_create_bitmap(kSize, kSize);
-    al_set_new_bitmap_flags(flags);
-    ALLEGRO_LOCKED_REGION* region =
-        al_lock_bitmap(image, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x)
-        for (int c = 0; c < 4; ++c)
-          static_cast<uint8_t*>(region->data)[static_cast<ptrdiff_t>(y) * region->pitch + 4 * x + c] =
-              maze.pixel(x, y)[c];
-    al_unlock_bitmap(image);
+    ALLEGRO_BITMAP* image = mazeBitmap(maze);
     captureStdout([&] {
       game.sceneStack.resize(9);
       game.sceneStack[1] = std::make_unique<Scene>();

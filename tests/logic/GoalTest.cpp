@@ -12,6 +12,7 @@
 #include "app/BestTimes.h"
 #include "app/Game.h"
 #include "overlay/Minimap.h"
+#include "base/CellKind.h"
 #include "world/MazeRun.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +50,15 @@ std::string captured(std::function<void()> fn) {
   fn();
   std::fflush(stdout);
   return testing::internal::GetCapturedStdout();
+}
+
+// The exit rule on a collision grid; off the grid nothing is an exit.
+bool isExitCell(const CollisionGrid& grid, int x, int y) {
+  if (x < 0 || y < 0 || static_cast<size_t>(x) >= grid.size()) return false;
+  const std::vector<uint8_t>& column = grid[static_cast<size_t>(x)];
+  if (static_cast<size_t>(y) >= column.size()) return false;
+  return ::isExitCell(column[static_cast<size_t>(y)] != 0, x, y, static_cast<int>(grid.size()),
+                    static_cast<int>(column.size()));
 }
 
 }  // namespace
