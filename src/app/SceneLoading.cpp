@@ -6,6 +6,7 @@
 #include "gfx/Skybox.h"
 #include "world/MazeImage.h"
 #include "world/MazeScan.h"
+#include "world/StartFacing.h"
 
 namespace {
 
@@ -33,14 +34,24 @@ void Game::loadScene() {
   Scene* scene = sceneStack[1].get();
 
   // The maze named on the command line, or the shipped one.
-  std::string path = mazePath.empty() ? assetPath(asset::kMaze) : mazePath;
+  std::string path = level.path.empty() ? assetPath(asset::kMaze) : level.path;
   std::printf("\nLoading scene from image: %s...\n", path.c_str());
   std::vector<MazeCell> cells;
-  double t0 = gameClock();
-  MazeImageLoad load = loadMazeCells(path.c_str(), cells);
+  MazeImageLoad load;
+  double seconds = 0.0;
+  if (level.hasPreloaded) {  // read before the window opened
+    cells.swap(level.cells);
+    load = level.preloaded;
+    seconds = level.readSeconds;
+    level.hasPreloaded = false;
+  } else {
+    double t0 = gameClock();
+    load = loadMazeCells(path.c_str(), cells);
+    seconds = gameClock() - t0;
+  }
   if (load.loaded()) {
     // Reading the pixels only; building the level follows.
-    std::printf("Time taken to create scene array: %f seconds\n\n", gameClock() - t0);
+    std::printf("Time taken to create scene array: %f seconds\n\n", seconds);
     scene->buildFromCells(wallHeight, cellSize, start, textureProgram, mazeGrid, cells,
                           load.width, load.height);
     std::vector<MazeCell>().swap(cells);  // the level is built: the pixels are done with
@@ -49,25 +60,34 @@ void Game::loadScene() {
     reportMazeLoadFailure(path.c_str(), load);
   }
 
-  // The player stands on the start cell; its box keeps its offset.
+  // The player stands on the start cell; its box keeps its offset. It
+  // faces the open way (world/StartFacing.h).
   player.boxCenter = (start - player.position) + player.boxCenter;
   player.position = start;
-  startPosition = start;
+  RunSession::StartPose& pose = session.start;
+  pose.position = start;
+  StartFacing facing = startFacing(mazeGrid, scene->start.x < 0 ? 0 : scene->start.x,
+                                   scene->start.y < 0 ? 0 : scene->start.y);
+  pose.cameraYaw = facing.cameraYaw;
+  pose.direction = facing.direction;
+  pose.playerYaw = 90.0f;  // the model's own angle for +z
+  headingAngle(pose.direction, pose.playerYaw);
+  cameraYaw = pose.cameraYaw;
+  player.direction = pose.direction;
+  player.yaw = pose.playerYaw;
 
-  // The goal: exits on the border, the clock, this maze's best time.
-  run.reset(mazeGrid, cellSize);
-  mazeHash = scene->contentHash;
-  bestTicks.reset();
-  if (run.hasExit) {
-    bestTimes.load(bestTimesPath());
-    bestTicks = bestTimes.best(mazeHash);
-  }
+  // The goal: exits on the border and goal cells, the clock, this maze's
+  // best time.
+  session.begin(mazeGrid, cellSize, scene->cellKinds, scene->contentHash, bestTimesPath());
+  seenCells.reset(scene->mazeWidth, scene->mazeHeight);
+  lookAround();
 
   buildSkybox(500.0f);
   particles.init(particleProgram);
   fillParticleColors(particles.colors);
   gui.init(guiProgram);
   minimap.init(guiProgram);
+  panel.init(guiProgram);
 }
 
 void Game::buildSkybox(float size) { buildSkyboxModel(skyboxModel, size, textureProgram); }

@@ -47,7 +47,18 @@ int main(int argc, char** argv) {
   // The game's own files are found from its data folder; the maze named on
   // the command line is taken as given, relative to the working directory.
   setAssetRoot(findAssetRoot(executablePath()));
-  Game game(command.maze);  // runs the whole game; an empty path plays the shipped maze
+  // A maze named on the command line that cannot be read is a mistake:
+  // said on standard error, and no window opens.
+  LevelSource level;
+  level.path = command.maze;
+  if (!level.path.empty()) {
+    std::string reason;
+    if (!level.preload(reason)) {
+      std::fprintf(stderr, "tarvish: maze image %s: %s\n", level.path.c_str(), reason.c_str());
+      return 2;
+    }
+  }
+  Game game(std::move(level));  // runs the whole game
   if (!game.started) return 1;  // start-up has printed why
   std::printf("Game successfully ended\n");
   std::fflush(stdout);
