@@ -3,35 +3,34 @@
 #include <climits>
 #include <cstdio>
 
-#include "gfx/ImageFile.h"
+#include "base/PrintablePath.h"
 #include "world/MazeScan.h"
 
-namespace {
+// Any shape, 4,194,304 x 1 included: only the number of cells is limited.
+ImageLimits mazeImageLimits() { return ImageLimits{INT_MAX, kMaxMazeCells}; }
 
-void reportTooLarge(const char* path, int width, int height) {
-  std::printf(
-      "Maze image %s is %d x %d pixels, more than the %lld cells a maze may have "
-      "(2048 x 2048); the level is left empty.\n",
-      path, width, height, static_cast<long long>(kMaxMazeCells));
+LoadedImage probeMazeImage(const char* path) { return probeImageFile(path, mazeImageLimits()); }
+
+void reportMazeImageFailure(const char* path, const LoadedImage& image) {
+  std::string shown = printablePath(path);
+  if (image.result == ImageLoadResult::TooLarge) {
+    std::printf(
+        "Maze image %s is %d x %d pixels, more than the %lld cells a maze may have "
+        "(2048 x 2048); the level is left empty.\n",
+        shown.c_str(), image.size.width, image.size.height, static_cast<long long>(kMaxMazeCells));
+    return;
+  }
+  std::printf("Maze image %s: %s.\n", shown.c_str(), imageLoadReason(image).c_str());
+  std::printf("Could not load scene from image file: %s\n", shown.c_str());
 }
 
-}  // namespace
-
 ALLEGRO_BITMAP* loadMazeImage(const char* path, bool keepAlpha) {
-  // Any shape, 4,194,304 x 1 included: only the number of cells is limited.
-  ImageLimits limits{INT_MAX, kMaxMazeCells};
   // Red, green and blue as stored: alpha is dropped as the pixels are
   // decoded (or kept beside them), never multiplied in, so a transparent
   // white floor stays white.
-  LoadedImage image = loadImageFile(path, keepAlpha ? PixelLayout::Rgba : PixelLayout::Rgb, limits);
-  if (image.result == ImageLoadResult::TooLarge) {
-    reportTooLarge(path, image.size.width, image.size.height);
-    return nullptr;
-  }
-  if (image.bitmap == nullptr) {
-    std::printf("Could not load scene from image file: %s\n", path);
-    return nullptr;
-  }
+  LoadedImage image =
+      loadImageFile(path, keepAlpha ? PixelLayout::Rgba : PixelLayout::Rgb, mazeImageLimits());
+  if (image.bitmap == nullptr) reportMazeImageFailure(path, image);
   return image.bitmap;
 }
 
