@@ -63,7 +63,8 @@ void Game::onEscaped() {
   char time[24];
   formatRunTime(run.ticks, time, sizeof time);
   bool best = bestTimes.record(mazeHash, run.ticks);
-  if (best) bestTicks = run.ticks;
+  // The record as merged with the file: another game's better time shows.
+  bestTicks = bestTimes.best(mazeHash);
   std::snprintf(runMessage, sizeof runMessage, "Escaped in %s%s", time, best ? "  New best!" : "");
   std::printf("%s\n", runMessage);
 }
