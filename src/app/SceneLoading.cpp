@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "base/AssetPaths.h"
+#include "base/PrintablePath.h"
 #include "base/Seams.h"
 #include "gfx/Skybox.h"
 #include "world/MazeImage.h"
@@ -16,10 +17,10 @@ void reportFallbackStart(const char* path, const MazeStart& found, float cellSiz
     start = glm::vec3(static_cast<float>(found.x) * cellSize, 0.0f,
                       static_cast<float>(found.y) * cellSize);
     std::printf("Maze image %s has no red start cell; the player starts on the first floor "
-                "cell, column %d, row %d.\n", path, found.x, found.y);
+                "cell, column %d, row %d.\n", printablePath(path).c_str(), found.x, found.y);
   } else if (found.kind == MazeStart::Kind::None) {
     std::printf("Maze image %s has no red start cell and no floor; the player starts at the "
-                "top-left cell's centre.\n", path);
+                "top-left cell's centre.\n", printablePath(path).c_str());
   }
 }
 
@@ -33,7 +34,7 @@ void Game::loadScene() {
 
   // The maze named on the command line, or the shipped one.
   std::string path = mazePath.empty() ? assetPath(asset::kMaze) : mazePath;
-  std::printf("\nLoading scene from image: %s...\n", path.c_str());
+  std::printf("\nLoading scene from image: %s...\n", printablePath(path).c_str());
   ALLEGRO_BITMAP* image = loadMazeImage(path.c_str());
   if (image != nullptr) {
     scene->buildFromImage(wallHeight, cellSize, start, textureProgram, mazeGrid, image);

@@ -34,8 +34,20 @@ e2e_quit_and_check
 
 e2e_start_in "$WORK" levels/nothere.png
 expect_line "Loading scene from image: levels/nothere.png..."
+expect_line "Maze image levels/nothere.png: no such file."
 expect_line "Could not load scene from image file: levels/nothere.png"
 xdotool keydown w; sleep 0.3; xdotool keyup w
 e2e_alive || fail "the game ended without its maze"
 e2e_quit_and_check
+
+# A path with a line break and a terminal escape in it is printed escaped:
+# the log gets no forged "Game successfully ended", the terminal no escape.
+e2e_start_in "$WORK" $'levels/forged\nGame successfully ended\x1b[2J.png'
+shown='levels/forged\nGame successfully ended\x1b[2J.png'
+expect_line "Loading scene from image: $shown..."
+expect_line "Maze image $shown: no such file."
+expect_line "Could not load scene from image file: $shown"
+e2e_quit_and_check
+[ "$(grep -cx 'Game successfully ended' "$LOG")" = 1 ] || fail "a forged end line"
+expect_no_line $'\x1b'
 echo PASS
