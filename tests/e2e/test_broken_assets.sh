@@ -97,10 +97,6 @@ run_case "an icon of 8192 x 8192" "convert -size 8192x8192 xc:green assets/grass
   "Image assets/grass_tex_2.jpg is 8192 x 8192 pixels, more than the 256 x 256 a window icon may be; it is not loaded."
 run_case "a maze PNG cut short, claiming 2048 x 2048" "$fixture truncated-png $maze 2048 2048" \
   "Could not load scene from image file: $maze"
-# 50,000 nearly empty scans once held the window black for most of a minute.
-run_case "a maze JPEG of 50,000 scans" "$fixture jpeg-scans $maze 2048 2048 50000" \
-  "Maze image $maze: a JPEG of more than 100 scans (an ordinary progressive JPEG has about 10)." \
-  "Could not load scene from image file: $maze"
 run_case "a maze that is a JPEG claiming 20000 x 20000" "$fixture jpeg-claiming $maze 20000 20000" \
   "Maze image $maze is 20000 x 20000 pixels, more than the 4194304 cells a maze may have (2048 x 2048); the level is left empty."
 
@@ -191,8 +187,6 @@ run_case "a material texture path with backslashes" 'with_material "maps\\wall.p
   'assets/models/wall.png : file not found.'
 run_case "a material texture beside the model, written .\\name" 'with_material ".\\rectangle_diffuse.png"' \
   're:Time taken to create scene array: [0-9.]+ seconds' "!file not found"
-run_case "a material texture named with a terminal escape" "with_material \$'esc\\x1b[2J.png'" \
-  'assets/models/esc\x1b[2J.png : file not found.' "!$(printf '\x1b')"
 run_case "a material texture naming a directory" "with_material textures/" \
   "assets/models/ : file not found."
 

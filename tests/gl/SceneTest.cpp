@@ -166,13 +166,18 @@ TEST(Scene, LoadSceneBuildsTheShippedMazeAndPlacesThePlayer) {
 TEST(Scene, MissingOrOversizedMazeLeavesTheLevelEmpty) {
   // A PNG header that claims 100000 x 100000 pixels: refused before decoding.
   std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x02\0\0\0", 29);
+  // The reason on a line of its own, then the line the game has always printed.
+  auto cannotLoad = [](const std::string& reason) {
+    return "Maze image assets/mazes/maze_02.png: " + reason +
+           ".\nCould not load scene from image file: assets/mazes/maze_02.png\n";
+  };
   struct Case {
     const char* name;
     std::string file;  // empty: no maze file at all
     std::string line;
   } cases[] = {
-      {"missing", "", "Could not load scene from image file: assets/mazes/maze_02.png\n"},
-      {"not an image", "garbage", "Could not load scene from image file: assets/mazes/maze_02.png\n"},
+      {"missing", "", cannotLoad("no such file")},
+      {"not an image", "garbage", cannotLoad("not a PNG or JPEG image")},
       {"too large", huge,
        "Maze image assets/mazes/maze_02.png is 100000 x 100000 pixels, more than the 4194304 cells "
        "a maze may have (2048 x 2048); the level is left empty.\n"},
@@ -181,9 +186,9 @@ TEST(Scene, MissingOrOversizedMazeLeavesTheLevelEmpty) {
        "Maze image assets/mazes/maze_02.png is 20000 x 20000 pixels, more than the 4194304 cells "
        "a maze may have (2048 x 2048); the level is left empty.\n"},
       {"cut short", truncatedPng(2048, 2048),
-       "Could not load scene from image file: assets/mazes/maze_02.png\n"},
-      {"a named pipe", "pipe", "Could not load scene from image file: assets/mazes/maze_02.png\n"},
-      {"a folder", "folder", "Could not load scene from image file: assets/mazes/maze_02.png\n"},
+       cannotLoad("the file is cut short: it ends before the image does")},
+      {"a named pipe", "pipe", cannotLoad("a named pipe, not a regular file")},
+      {"a folder", "folder", cannotLoad("a folder, not a file")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
