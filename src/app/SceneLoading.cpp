@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "base/AssetPaths.h"
+#include "base/PrintablePath.h"
 #include "base/Seams.h"
 #include "gfx/Skybox.h"
 #include "world/MazeImage.h"
@@ -18,10 +19,10 @@ void reportFallbackStart(const char* path, const MazeStart& found, float cellSiz
     start = glm::vec3(static_cast<float>(found.x) * cellSize, 0.0f,
                       static_cast<float>(found.y) * cellSize);
     std::printf("Maze image %s has no red start cell; the player starts on the first floor "
-                "cell, column %d, row %d.\n", path, found.x, found.y);
+                "cell, column %d, row %d.\n", printablePath(path).c_str(), found.x, found.y);
   } else if (found.kind == MazeStart::Kind::None) {
     std::printf("Maze image %s has no red start cell and no floor; the player starts at the "
-                "top-left cell's centre.\n", path);
+                "top-left cell's centre.\n", printablePath(path).c_str());
   }
 }
 
@@ -35,9 +36,9 @@ void Game::loadScene() {
 
   // The maze named on the command line, or the shipped one.
   std::string path = level.path.empty() ? assetPath(asset::kMaze) : level.path;
-  std::printf("\nLoading scene from image: %s...\n", path.c_str());
+  std::printf("\nLoading scene from image: %s...\n", printablePath(path).c_str());
   std::vector<MazeCell> cells;
-  MazeImageLoad load;
+  LoadedImage load;
   double seconds = 0.0;
   if (level.hasPreloaded) {  // read before the window opened
     cells.swap(level.cells);
@@ -49,15 +50,15 @@ void Game::loadScene() {
     load = loadMazeCells(path.c_str(), cells);
     seconds = gameClock() - t0;
   }
-  if (load.loaded()) {
+  if (load.result == ImageLoadResult::Loaded) {
     // Reading the pixels only; building the level follows.
     std::printf("Time taken to create scene array: %f seconds\n\n", seconds);
     scene->buildFromCells(wallHeight, cellSize, start, textureProgram, mazeGrid, cells,
-                          load.width, load.height);
+                          load.size.width, load.size.height);
     std::vector<MazeCell>().swap(cells);  // the level is built: the pixels are done with
     reportFallbackStart(path.c_str(), scene->start, cellSize, start);
   } else {
-    reportMazeLoadFailure(path.c_str(), load);
+    reportMazeImageFailure(path.c_str(), load);
   }
 
   // The player stands on the start cell; its box keeps its offset. It

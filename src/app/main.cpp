@@ -1,7 +1,9 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "base/AssetPaths.h"
+#include "base/PrintablePath.h"
 
 namespace {
 
@@ -17,6 +20,21 @@ std::string executablePath() {
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+// What a command that prints and ends (help, version, the check) returns:
+// its status while everything it printed reached standard output, else
+// `lost` with one line on standard error. A report lost to a full disk or a
+// closed file must not pass for one that was read.
+int finishOutput(int status, int lost) {
+  int error = std::fflush(stdout) != 0 ? errno : 0;
+  if (error == 0 && !std::ferror(stdout)) return status;
+  if (error != 0)
+    std::fprintf(stderr, "tarvish: standard output could not be written: %s.\n",
+                 std::strerror(error));
+  else
+    std::fprintf(stderr, "tarvish: standard output could not be written.\n");
+  return lost;
 }
 
 }  // namespace
@@ -31,15 +49,17 @@ int main(int argc, char** argv) {
   switch (command.action) {
     case CommandLine::Action::Help:
       std::fputs(helpText(), stdout);
-      return 0;
+      return finishOutput(0, 1);
     case CommandLine::Action::Version:
       std::printf("tarvish %s\n", kTarvishVersion);
-      return 0;
+      return finishOutput(0, 1);
     case CommandLine::Action::Error:
-      std::fprintf(stderr, "tarvish: %s\n%s", command.error.c_str(), usageText());
+      // The mistake quotes the arguments: escaped, so none can forge a line.
+      std::fprintf(stderr, "tarvish: %s\n%s", printablePath(command.error).c_str(), usageText());
       return 2;
     case CommandLine::Action::Check:
-      return runCheckCommand(command.maze, command.picture);
+      // Status 2, as for a picture that cannot be written.
+      return finishOutput(runCheckCommand(command.maze, command.picture), 2);
     case CommandLine::Action::Play:
       break;
   }
@@ -54,7 +74,8 @@ int main(int argc, char** argv) {
   if (!level.path.empty()) {
     std::string reason;
     if (!level.preload(reason)) {
-      std::fprintf(stderr, "tarvish: maze image %s: %s\n", level.path.c_str(), reason.c_str());
+      std::fprintf(stderr, "tarvish: maze image %s: %s\n", printablePath(level.path).c_str(),
+                   reason.c_str());
       return 2;
     }
   }

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -68,4 +69,52 @@ TEST(SafeFile, AnOpenedFileReadsAndBlocksLikeAnyOther) {
   EXPECT_STREQ(text, "hello");
   EXPECT_EQ(std::fgetc(f), EOF);
   std::fclose(f);
+}
+
+// Why a file could not be opened, told apart: nothing there, the wrong kind
+// of file, or one the system would not open.
+TEST(SafeFile, FailuresSayWhy) {
+  Kinds k;
+  using Kind = FileOpenError::Kind;
+  std::filesystem::create_symlink(k.dir / "nothing", k.dir / "dangling");
+  struct Case {
+    std::string path;
+    Kind kind;
+    const char* text;
+  } cases[] = {
+      {k.path("file"), Kind::None, nullptr},
+      {k.path("missing"), Kind::Missing, "no such file"},
+      {k.path("dangling"), Kind::Missing, "no such file"},
+      {k.path("file") + "/below", Kind::Missing, "no such file"},  // ENOTDIR
+      {"", Kind::Missing, "no such file"},
+      {k.path("folder"), Kind::NotRegular, "a folder, not a file"},
+      {k.path("pipe"), Kind::NotRegular, "a named pipe, not a regular file"},
+      {k.path("link_to_zero"), Kind::NotRegular, "a device, not a regular file"},
+      {std::string(5000, 'a'), Kind::Unreadable, "it cannot be read: File name too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.substr(0, 80));
+    FileOpenError why;
+    std::FILE* f = openRegularFile(c.path.c_str(), "rb", &why);
+    EXPECT_EQ(f != nullptr, c.kind == Kind::None);
+    if (f != nullptr) std::fclose(f);
+    EXPECT_EQ(why.kind, c.kind);
+    if (c.text != nullptr) {
+      EXPECT_EQ(why.describe(), c.text);
+    }
+  }
+  // Root opens any file whatever its permissions, so permission denied is
+  // checked where errno becomes a kind, and for real when not root.
+  EXPECT_EQ(fileErrorKind(EACCES), FileOpenError::Kind::Unreadable);
+  EXPECT_EQ(fileErrorKind(EPERM), FileOpenError::Kind::Unreadable);
+  EXPECT_EQ(fileErrorKind(ENOENT), FileOpenError::Kind::Missing);
+  EXPECT_EQ(fileErrorKind(ENOTDIR), FileOpenError::Kind::Missing);
+  EXPECT_EQ((FileOpenError{FileOpenError::Kind::Unreadable, EACCES, 0}.describe()),
+            "it cannot be read: permission denied");
+  if (geteuid() != 0) {
+    ASSERT_EQ(chmod(k.path("file").c_str(), 0), 0);
+    FileOpenError why;
+    EXPECT_EQ(openRegularFile(k.path("file").c_str(), "rb", &why), nullptr);
+    EXPECT_EQ(why.describe(), "it cannot be read: permission denied");
+  }
 }
