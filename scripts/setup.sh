@@ -9,8 +9,11 @@ packages=(
   build-essential cmake pkg-config
   # the game
   liballegro5-dev liballegro-image5-dev liballegro-ttf5-dev
+  liballegro-audio5-dev liballegro-acodec5-dev
   libglew-dev libassimp-dev libglm-dev libpng-dev libjpeg-dev
   libgl1-mesa-dri libgl-dev
+  # real sound in the tests: a PulseAudio server with a null sink, recorded
+  pulseaudio pulseaudio-utils
   # running headless, driving the game, screenshots
   xvfb xauth xdotool imagemagick x11-apps libx11-dev
   # tests and benchmarks

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "base/AtomicFile.h"
+#include "base/SafeFile.h"
 #include "base/PrintablePath.h"
 
 namespace {
@@ -68,16 +69,6 @@ RecordFile readRecord(const std::string& file) {
                                                            : RecordFile::State::Damaged;
   if (r.state == RecordFile::State::Damaged) r.entries.clear();
   return r;
-}
-
-// Makes every folder of `dir` that is missing.
-bool makeFolders(const std::string& dir) {
-  for (size_t i = 1; i <= dir.size(); ++i) {
-    if (i != dir.size() && dir[i] != '/') continue;
-    std::string part = dir.substr(0, i);
-    if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-  }
-  return true;
 }
 
 // The file a path names: a symbolic link is followed, so that the file is

@@ -5,8 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-glm::mat4 perspectiveMatrix(float fovDegrees) {
-  const float aspect = 1.3333334f;
+glm::mat4 perspectiveMatrix(float fovDegrees, float aspect) {
   const float zNear = 0.1f, zFar = 500.0f;
   float half = fovDegrees * 0.017453292f * 0.5f;
   float t = static_cast<float>(std::tan(static_cast<double>(half)));
@@ -23,4 +22,6 @@ float clampZoom(float zoom, float fieldOfView) {
   return std::clamp(zoom, fieldOfView - kMaxFieldOfView, fieldOfView - kMinFieldOfView);
 }
 
-glm::mat4 overlayProjection() { return glm::ortho(0.0f, 800.0f, 600.0f, 0.0f); }
+glm::mat4 overlayProjection(float width, float height) {
+  return glm::ortho(0.0f, width, height, 0.0f);
+}

@@ -13,7 +13,7 @@ CommandLine failure(std::string error) {
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine c;
-  bool check = false, mazeGiven = false, optionsEnded = false;
+  bool check = false, mazeGiven = false, optionsEnded = false, writeSettings = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     // "-" alone is a file name like any other (one that will not load).
@@ -26,9 +26,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--") {
       optionsEnded = true;
     } else if (a == "--help" || a == "-h") {
-      return CommandLine{CommandLine::Action::Help, {}, {}, {}};
+      return CommandLine{CommandLine::Action::Help, {}, {}, {}, {}};
     } else if (a == "--version") {
-      return CommandLine{CommandLine::Action::Version, {}, {}, {}};
+      return CommandLine{CommandLine::Action::Version, {}, {}, {}, {}};
     } else if (a == "--check") {
       check = true;
     } else if (a == "--picture" || a.rfind("--picture=", 0) == 0) {
@@ -39,11 +39,26 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         c.picture = a.substr(10);
       }
       if (c.picture.empty()) return failure("option '--picture' needs a file name");
+    } else if (a == "--settings" || a.rfind("--settings=", 0) == 0) {
+      if (a == "--settings") {
+        if (i + 1 >= args.size()) return failure("option '--settings' needs a file name");
+        c.settings = args[++i];
+      } else {
+        c.settings = a.substr(11);
+      }
+      if (c.settings.empty()) return failure("option '--settings' needs a file name");
+    } else if (a == "--write-settings") {
+      writeSettings = true;
     } else {
       return failure("unknown option '" + a + "'");
     }
   }
   if (!c.picture.empty() && !check) return failure("option '--picture' works only with --check");
+  if (writeSettings) {
+    if (check || mazeGiven) return failure("option '--write-settings' takes no maze and no --check");
+    c.action = CommandLine::Action::WriteSettings;
+    return c;
+  }
   if (check) {
     if (!mazeGiven) return failure("option '--check' needs a maze image");
     c.action = CommandLine::Action::Check;
@@ -52,21 +67,23 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 }
 
 const char* usageText() {
-  return "Usage: tarvish [MAZE]\n"
+  return "Usage: tarvish [--settings FILE] [MAZE]\n"
          "       tarvish --check MAZE [--picture OUT.png]\n"
+         "       tarvish [--settings FILE] --write-settings\n"
          "       tarvish --help | --version\n";
 }
 
 const char* helpText() {
-  return "Usage: tarvish [MAZE]\n"
+  return "Usage: tarvish [--settings FILE] [MAZE]\n"
          "       tarvish --check MAZE [--picture OUT.png]\n"
+         "       tarvish [--settings FILE] --write-settings\n"
          "       tarvish --help | --version\n"
          "\n"
          "A first-person 3-D maze game. It plays the maze image MAZE, or the shipped\n"
          "maze without one: every pixel is a cell, black (0, 0, 0) a wall, white\n"
-         "(255, 255, 255) grass, red (255, 0, 0) the start, blue (0, 0, 255) blue floor;\n"
-         "any other colour is an empty cell. A floor cell on the image's border is an\n"
-         "exit. MAZE is relative to the working directory.\n"
+         "(255, 255, 255) grass, red (255, 0, 0) the start, blue (0, 0, 255) blue floor,\n"
+         "yellow (255, 255, 0) a goal; any other colour is an empty cell. A floor cell\n"
+         "on the image's border is an exit. MAZE is relative to the working directory.\n"
          "\n"
          "  --check MAZE        check a maze image without playing it: print a report of\n"
          "                      what the game will make of it and exit with status 0 if\n"
@@ -74,6 +91,12 @@ const char* helpText() {
          "                      read (or the picture cannot be written). Needs no display.\n"
          "  --picture OUT.png   with --check: also draw the maze into a PNG, the problems\n"
          "                      marked\n"
+         "  --settings FILE     read the settings from FILE instead of\n"
+         "                      $XDG_CONFIG_HOME/tarvish/settings.ini\n"
+         "                      (~/.config/tarvish/settings.ini without XDG_CONFIG_HOME)\n"
+         "  --write-settings    write a settings file of the defaults, every setting\n"
+         "                      explained, where the settings are read from; never over\n"
+         "                      a file that is there\n"
          "  -h, --help          print this help and exit\n"
          "  --version           print the version and exit\n"
          "  --                  end of options: a maze whose name begins with '-' follows\n";

@@ -5,8 +5,9 @@
 // The game's command line, parsed into plain data before anything of
 // Allegro or OpenGL starts:
 //
-//   tarvish [MAZE]                              play MAZE, or the shipped maze
+//   tarvish [--settings FILE] [MAZE]            play MAZE, or the shipped maze
 //   tarvish --check MAZE [--picture OUT.png]    check a maze image, no window
+//   tarvish [--settings FILE] --write-settings  write a file of the defaults
 //   tarvish --help | --version
 //
 // A maze path is relative to the working directory, as any file named on a
@@ -15,10 +16,11 @@
 constexpr const char* kTarvishVersion = "1.0";
 
 struct CommandLine {
-  enum class Action { Play, Check, Help, Version, Error };
+  enum class Action { Play, Check, Help, Version, WriteSettings, Error };
   Action action = Action::Play;
   std::string maze;     // empty: the shipped maze (playing only)
   std::string picture;  // --picture: where the checker draws the maze; empty for none
+  std::string settings; // --settings: the settings file; empty for the usual one
   std::string error;    // Action::Error: the one line that says what is wrong
 };
 
@@ -28,7 +30,8 @@ struct CommandLine {
 // after them; the first mistake found ends the parse.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-// The three usage lines, each ending in a newline.
+// The usage lines, each ending in a newline.
 const char* usageText();
-// Usage and what each option does, for --help.
+// Usage and what each option does, for --help; the controls are listed
+// after it, from the bindings the settings give.
 const char* helpText();

@@ -23,11 +23,12 @@ void Game::handleEvent(const ALLEGRO_EVENT& event) {
       onKeyUp(event.keyboard.keycode);
       break;
     case ALLEGRO_EVENT_MOUSE_AXES:
-      if (!windowFocused) break;  // the pointer belongs to another window now
-      if (!pointerSynced) {
+      // The pointer belongs to another window now, or to the pause panel.
+      if (!windowState.focused || panels.paused) break;
+      if (!windowState.pointerSynced) {
         // Measured from wherever the pointer was: only its wheel counts, and
         // the pointer goes to the centre from where later motions count.
-        pointerSynced = true;
+        windowState.pointerSynced = true;
         ALLEGRO_MOUSE_EVENT wheelOnly = event.mouse;
         wheelOnly.dx = 0;
         wheelOnly.dy = 0;
@@ -37,8 +38,13 @@ void Game::handleEvent(const ALLEGRO_EVENT& event) {
       onMouseAxes(event.mouse);
       break;
     // Bit 0 of the button number: the left button and the middle one (3)
-    // both count as the left button; the right one (2) does nothing.
+    // both count as the left button; the right one (2) does nothing. While
+    // paused, a click goes on playing and does nothing else.
     case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
+      if (panels.paused) {
+        resumeGame();
+        break;
+      }
       if (event.mouse.button & 1) leftButtonDown = true;
       break;
     case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
@@ -49,6 +55,9 @@ void Game::handleEvent(const ALLEGRO_EVENT& event) {
       break;
     case ALLEGRO_EVENT_DISPLAY_CLOSE:
       quit = true;
+      break;
+    case ALLEGRO_EVENT_DISPLAY_RESIZE:
+      onResize();
       break;
     case ALLEGRO_EVENT_DISPLAY_SWITCH_IN:
       onFocusGained();
@@ -62,65 +71,100 @@ void Game::handleEvent(const ALLEGRO_EVENT& event) {
 }
 
 namespace {
-// letterKeys is indexed by Allegro key code - 1 (ALLEGRO_KEY_A is 1).
-constexpr int letter(int keycode) { return keycode - ALLEGRO_KEY_A; }
+// letterKeys is indexed by Allegro key code - 1 (ALLEGRO_KEY_A is 1): the
+// movement actions keep the places of W, S, A and D.
+int letterOf(KeyAction action) {
+  switch (action) {
+    case KeyAction::Forward: return ALLEGRO_KEY_W - ALLEGRO_KEY_A;
+    case KeyAction::Back: return ALLEGRO_KEY_S - ALLEGRO_KEY_A;
+    case KeyAction::Left: return ALLEGRO_KEY_A - ALLEGRO_KEY_A;
+    case KeyAction::Right: return ALLEGRO_KEY_D - ALLEGRO_KEY_A;
+    default: return -1;
+  }
+}
 }  // namespace
 
 void Game::onKeyDown(int keycode) {
+  // The keys that keep their meanings, whatever the bindings.
   switch (keycode) {
-    case ALLEGRO_KEY_A:
-    case ALLEGRO_KEY_D:
-    case ALLEGRO_KEY_S:
-    case ALLEGRO_KEY_W:
-      letterKeys[letter(keycode)] = true;
-      break;
-    case ALLEGRO_KEY_Z:
-      nextCameraMode();
-      break;
-    case ALLEGRO_KEY_R:
-      restartRun();
-      break;
-    case ALLEGRO_KEY_M:
-      showMinimap = !showMinimap;
-      break;
+    case ALLEGRO_KEY_F1:
+      panels.controlsShown = !panels.controlsShown;
+      return;
+    case ALLEGRO_KEY_F11:
+      toggleFullscreen();
+      return;
     case ALLEGRO_KEY_SPACE:
       spaceDown = true;
-      break;
-    case ALLEGRO_KEY_LSHIFT:
-      shiftDown = true;
-      break;
+      return;
     case ALLEGRO_KEY_LCTRL:
     case ALLEGRO_KEY_RCTRL:
       ctrlDown = true;
-      break;
+      return;
     case ALLEGRO_KEY_ALT:
       freeCameraPlayerControl = !freeCameraPlayerControl;
-      break;
+      return;
     default:
+      break;
+  }
+  KeyAction action = settings.keys.press(keycode);
+  // While paused only the pause key does anything.
+  if (panels.paused && action != KeyAction::Pause) return;
+  switch (action) {
+    case KeyAction::Forward:
+    case KeyAction::Back:
+    case KeyAction::Left:
+    case KeyAction::Right:
+      letterKeys[static_cast<size_t>(letterOf(action))] = true;
+      break;
+    case KeyAction::Run:
+      shiftDown = true;
+      break;
+    case KeyAction::Camera:
+      nextCameraMode();
+      break;
+    case KeyAction::Restart:
+      restartRun();
+      break;
+    case KeyAction::Minimap:
+      showMinimap = !showMinimap;
+      break;
+    case KeyAction::Pause:
+      if (panels.paused)
+        resumeGame();
+      else
+        pauseGame();
+      break;
+    case KeyAction::Count:
       break;
   }
 }
 
 void Game::onKeyUp(int keycode) {
   switch (keycode) {
-    case ALLEGRO_KEY_A:
-    case ALLEGRO_KEY_D:
-    case ALLEGRO_KEY_S:
-    case ALLEGRO_KEY_W:
-      letterKeys[letter(keycode)] = false;
-      break;
     case ALLEGRO_KEY_ESCAPE:  // Escape acts on release
       quit = true;
-      break;
+      return;
     case ALLEGRO_KEY_SPACE:
       spaceDown = false;
-      break;
-    case ALLEGRO_KEY_LSHIFT:
-      shiftDown = false;
-      break;
+      return;
     case ALLEGRO_KEY_LCTRL:
     case ALLEGRO_KEY_RCTRL:  // one flag for both: releasing either clears it
       ctrlDown = false;
+      return;
+    default:
+      break;
+  }
+  // A held action lets go when none of its keys is held any more.
+  KeyAction action = settings.keys.release(keycode);
+  switch (action) {
+    case KeyAction::Forward:
+    case KeyAction::Back:
+    case KeyAction::Left:
+    case KeyAction::Right:
+      letterKeys[static_cast<size_t>(letterOf(action))] = settings.keys.held(action);
+      break;
+    case KeyAction::Run:
+      shiftDown = settings.keys.held(KeyAction::Run);
       break;
     default:
       break;
@@ -163,13 +207,16 @@ void Game::releaseHeldInput() {
   ctrlDown = false;
   shiftDown = false;
   spaceDown = false;
+  settings.keys.releaseAll();
 }
 
 // Keys and buttons released in another window never reach the game, so
-// losing the focus lets go of everything held; the pointer is freed and
-// shown so it can be used elsewhere. Alt is a toggle, not a held key: kept.
+// losing the focus lets go of everything held and pauses, so the clock of
+// a run never counts time spent elsewhere; the pointer is freed and shown
+// so it can be used elsewhere. Alt is a toggle, not a held key: kept.
 void Game::onFocusLost() {
-  windowFocused = false;
+  windowState.focused = false;
+  if (!panels.paused) pauseGame();
   releaseHeldInput();
   if (display) {
     al_ungrab_mouse();
@@ -177,13 +224,76 @@ void Game::onFocusLost() {
   }
 }
 
+// Back in the window, still paused: P or a click goes on.
 void Game::onFocusGained() {
-  windowFocused = true;
-  pointerSynced = false;  // it comes back from wherever it was
+  windowState.focused = true;
+  windowState.pointerSynced = false;  // it comes back from wherever it was
+}
+
+void Game::pauseGame() {
+  panels.paused = true;
+  releaseHeldInput();
+  sound.setLoop(false);
+  sound.play(Sound::Click);
+  if (display) {
+    al_ungrab_mouse();
+    al_show_mouse_cursor(display);
+  }
+}
+
+void Game::resumeGame() {
+  panels.paused = false;
+  windowState.pointerSynced = false;  // the pointer wandered while paused
+  mouseX = windowWidth / 2;
+  mouseY = windowHeight / 2;
+  // The particles integrate over real time: none passed while paused.
+  particles.restartClock();
+  sound.play(Sound::Click);
   if (display) {
     al_grab_mouse(display);
     al_hide_mouse_cursor(display);
   }
+}
+
+void Game::onResize() {
+  if (display == nullptr) return;
+  al_acknowledge_resize(display);
+  al_set_target_backbuffer(display);
+  windowWidth = al_get_display_width(display);
+  windowHeight = al_get_display_height(display);
+  glViewport(0, 0, windowWidth, windowHeight);
+  if (!windowState.fullscreen) {
+    windowState.windowedWidth = windowWidth;
+    windowState.windowedHeight = windowHeight;
+  }
+  // The pointer is kept at the centre of the new size.
+  mouseX = windowWidth / 2;
+  mouseY = windowHeight / 2;
+  windowState.pointerSynced = false;
+  redraw = true;
+}
+
+// Fills the screen, or goes back to the window's own size. A window
+// manager does it on the fullscreen flag; without one (a bare X server)
+// nothing would, so the window is also sized to the screen by hand: first,
+// since a window flagged fullscreen can no longer be resized, and back to
+// its own size after the flag is cleared.
+void Game::toggleFullscreen() {
+  if (display == nullptr) return;
+  const bool on = !windowState.fullscreen;
+  windowState.fullscreen = on;
+  if (on) {
+    ALLEGRO_MONITOR_INFO monitor{};
+    if (al_get_monitor_info(0, &monitor)) {
+      al_set_window_position(display, monitor.x1, monitor.y1);
+      al_resize_display(display, monitor.x2 - monitor.x1, monitor.y2 - monitor.y1);
+    }
+    al_set_display_flag(display, ALLEGRO_FULLSCREEN_WINDOW, true);
+  } else {
+    al_set_display_flag(display, ALLEGRO_FULLSCREEN_WINDOW, false);
+    al_resize_display(display, windowState.windowedWidth, windowState.windowedHeight);
+  }
+  onResize();
 }
 
 void Game::onMouseAxes(const ALLEGRO_MOUSE_EVENT& mouse) {

@@ -5,6 +5,8 @@
 #include "app/Camera.h"
 #include "app/FrameRate.h"
 #include "app/Game.h"
+#include "base/Screen.h"
+#include "overlay/OverlayLayout.h"
 #include "base/Seams.h"
 #include "gfx/GLErrors.h"
 
@@ -29,7 +31,8 @@ void Game::drawFrame() {
 
 void Game::setUpCamera() {
   float fov = fieldOfView - zoom;
-  projection = perspectiveMatrix(fov);
+  // The window's own aspect: the vertical view is kept, nothing stretched.
+  projection = perspectiveMatrix(fov, screen::aspect(windowWidth, windowHeight));
   view = glm::lookAt(cameraPosition, cameraPosition + cameraDirection, cameraUp);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
@@ -79,7 +82,8 @@ void Game::drawSkybox() {
 
 void Game::setUpOverlay() {
   glClear(GL_DEPTH_BUFFER_BIT);  // the colour buffer keeps the world
-  projection = overlayProjection();
+  OverlayLayout layout = overlayLayout(windowWidth, windowHeight);
+  projection = overlayProjection(layout.width, layout.height);
   view = glm::lookAt(glm::vec3(0.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, -1.0f),
                      glm::vec3(0.0f, 1.0f, 0.0f));
   glDisable(GL_DEPTH_TEST);
@@ -89,17 +93,41 @@ void Game::setUpOverlay() {
 void Game::drawOverlay() {
   setUpOverlay();
   gui.setMatrices(projection, view);
-  char text[32];
-  frameRateDisplay.format(measuredFps, text, sizeof text);
   glm::mat4 mvp = gui.projection * gui.view;
-  gui.text.print(text, &mvp[0][0]);
-  drawGoalOverlay(mvp);
+  if (settings.showFrameRate) {
+    char text[32];
+    frameRateDisplay.format(measuredFps, text, sizeof text);
+    gui.text.print(text, &mvp[0][0]);
+  }
+  OverlayLayout layout = overlayLayout(windowWidth, windowHeight);
+  drawGoalOverlay(mvp, layout);
+  drawPanels(mvp, layout);
 }
 
-void Game::drawGoalOverlay(const glm::mat4& mvp) {
+void Game::drawPanels(const glm::mat4& mvp, const OverlayLayout& layout) {
+  if (!panels.paused && !panels.controlsShown) return;
+  const float centerX = static_cast<float>(static_cast<int>(layout.centerX()));
+  const float centerY = static_cast<float>(static_cast<int>(layout.centerY()));
+  // The controls from the live bindings; paused, with how to go on.
+  const char* lines[Panels::kControlLines + 4];
+  int n = 0;
+  if (panels.paused) {
+    lines[n++] = "Paused";
+    lines[n++] = "";
+  }
+  for (const std::string& line : panels.controls) lines[n++] = line.c_str();
+  if (panels.paused) {
+    lines[n++] = "";
+    lines[n++] = panels.goOn.c_str();
+  }
+  panel.draw(gui.text, lines, n, centerX, centerY, &mvp[0][0]);
+}
+
+void Game::drawGoalOverlay(const glm::mat4& mvp, const OverlayLayout& layout) {
   const MazeRun& run = session.run;
-  const float centerX = static_cast<float>(windowWidth / 2);
-  const float centerY = static_cast<float>(windowHeight / 2);
+  // Whole units, so the text's glyphs fall on whole pixels at 800 x 600.
+  const float centerX = static_cast<float>(static_cast<int>(layout.centerX()));
+  const float centerY = static_cast<float>(static_cast<int>(layout.centerY()));
   char time[24], best[24], line[64];
   if (run.won()) {
     // The result, centred, with what can be done next.
@@ -111,8 +139,9 @@ void Game::drawGoalOverlay(const glm::mat4& mvp) {
     } else {
       line[0] = '\0';
     }
-    const char* lines[] = {session.result, line, "", "R: run again", "Escape: quit"};
-    panel.draw(gui.text, lines, 5, centerX, centerY, &mvp[0][0]);
+    const char* lines[] = {session.result, line, "", panels.runAgain.c_str(), "Escape: quit"};
+    if (!panels.paused && !panels.controlsShown)
+      panel.draw(gui.text, lines, 5, centerX, centerY, &mvp[0][0]);
   } else if (run.hasGoal()) {
     formatRunTime(run.ticks, time, sizeof time);
     if (session.bestTicks) {
@@ -122,7 +151,7 @@ void Game::drawGoalOverlay(const glm::mat4& mvp) {
       std::snprintf(line, sizeof line, "Time %s", time);
     }
     gui.text.printAt(line, 3.0f, 27.0f, &mvp[0][0]);
-  } else if (session.noticeShowing()) {
+  } else if (session.noticeShowing() && !panels.paused && !panels.controlsShown) {
     const char* lines[] = {RunSession::kNoGoalNotice};
     panel.draw(gui.text, lines, 1, centerX, centerY, &mvp[0][0]);
   }
@@ -130,6 +159,6 @@ void Game::drawGoalOverlay(const glm::mat4& mvp) {
     const Scene& scene = *sceneStack[1];
     minimap.paint(scene.cellKinds, &seenCells.bytes(), scene.mazeWidth, scene.mazeHeight,
                   player.position, player.direction, cellSize);
-    minimap.draw(&mvp[0][0]);
+    minimap.draw(&mvp[0][0], layout.width);
   }
 }

@@ -10,6 +10,8 @@
 #include <ctime>
 
 #include "base/AssetPaths.h"
+#include "base/PrintablePath.h"
+#include "base/Screen.h"
 #include "base/Seams.h"
 #include "gfx/GLErrors.h"
 #include "gfx/ShaderLoader.h"
@@ -28,7 +30,10 @@ Game::Game(NoRun) {}
 
 Game::Game() { startAndPlay(); }
 
-Game::Game(LevelSource source) : level(std::move(source)) { startAndPlay(); }
+Game::Game(LevelSource source, Settings chosen)
+    : settings(std::move(chosen)), level(std::move(source)) {
+  startAndPlay();
+}
 
 void Game::startAndPlay() {
   // A game that could not get its window has nothing to run; the failing
@@ -39,6 +44,17 @@ void Game::startAndPlay() {
   loadScene();
   openglErrors += reportOpenGlErrors("after start-up, frame", framesDrawn);
   runEventLoop();
+  // A size or fullscreen the player chose in play is there next time.
+  if (windowState.windowedWidth != settings.windowWidth ||
+      windowState.windowedHeight != settings.windowHeight ||
+      windowState.fullscreen != settings.fullscreen) {
+    std::string failure = rememberWindow(settings.path, windowState.windowedWidth,
+                                         windowState.windowedHeight, windowState.fullscreen);
+    if (!failure.empty())
+      std::printf("Settings: the window's size could not be kept in %s: %s.\n",
+                  printablePath(settings.path).c_str(), failure.c_str());
+  }
+  sound.release();
 }
 
 int Game::initialize() {
@@ -81,14 +97,20 @@ int Game::initialize() {
 }
 
 void Game::setWindowDefaults() {
-  windowWidth = 800;
-  windowHeight = 600;
-  ticksPerSecond = 60;
+  windowWidth = screen::kDefaultWidth;
+  windowHeight = screen::kDefaultHeight;
+  ticksPerSecond = screen::kTicksPerSecond;
 }
 
 int Game::createDisplay() {
   setWindowDefaults();
-  al_set_new_display_flags(ALLEGRO_OPENGL | ALLEGRO_OPENGL_3_0);
+  // The size the player left the window at (800 x 600 unless set).
+  windowWidth = settings.windowWidth;
+  windowHeight = settings.windowHeight;
+  windowState.windowedWidth = windowWidth;
+  windowState.windowedHeight = windowHeight;
+  // Resizable: the view and the overlay follow the window (onResize).
+  al_set_new_display_flags(ALLEGRO_OPENGL | ALLEGRO_OPENGL_3_0 | ALLEGRO_RESIZABLE);
   // Depth testing needs a depth buffer, which Allegro does not ask for by
   // default; without one the sky would cover the maze.
   al_set_new_display_option(ALLEGRO_DEPTH_SIZE, 24, ALLEGRO_SUGGEST);
@@ -99,6 +121,7 @@ int Game::createDisplay() {
   icon = loadIconImage(iconPath.c_str());  // says so itself when it fails
   if (icon != nullptr) al_set_display_icon(display, icon);
   al_hide_mouse_cursor(display);
+  if (settings.fullscreen) toggleFullscreen();
   return 0;
 }
 
@@ -141,11 +164,19 @@ void Game::setCameraDefaults() {
 void Game::setDefaults() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   setInputDefaults();
+  applySettings();
+  sound.start(settings.volume);  // says so itself when there is none
   player.model.importFile(assetPath(asset::kPlayerModel).c_str(), standardProgram);
   // Kept by name: the second request finds the first.
   gui.addImage(assetPath(asset::kOverlayCircle3).c_str());
   gui.addImage(assetPath(asset::kOverlayCircle3).c_str());
   gui.addImage(assetPath(asset::kOverlayCircle1).c_str());
+}
+
+void Game::applySettings() {
+  mouseSensitivity = settings.mouseSensitivity;
+  fieldOfView = settings.fieldOfView;
+  panels.describeControls(settings.keys);
 }
 
 void Game::setInputDefaults() {

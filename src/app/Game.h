@@ -11,10 +11,15 @@
 #include "app/AllegroWindow.h"
 #include "app/FrameRate.h"
 #include "app/LevelSource.h"
+#include "app/Panels.h"
+#include "app/Settings.h"
+#include "app/Sound.h"
+#include "app/WindowState.h"
 #include "app/RunSession.h"
 #include "gfx/GL.h"
 #include "overlay/Gui.h"
 #include "overlay/Minimap.h"
+#include "overlay/OverlayLayout.h"
 #include "overlay/Panel.h"
 #include "overlay/ParticleSystem.h"
 #include "world/Entity.h"
@@ -57,8 +62,6 @@ class Game {
   float fieldOfView = 0;
   float zoom = 0;
   float mouseSensitivity = 0;
-  // The overlay's frame-rate line: the figure from the first honest second.
-  FrameRateDisplay frameRateDisplay;
   GLuint textureProgram = 0;
   GLuint standardProgram = 0;
   GLuint guiProgram = 0;
@@ -74,14 +77,6 @@ class Game {
   bool shiftDown = false;
   bool spaceDown = false;
   bool freeCameraPlayerControl = false;
-  // The window has the keyboard focus. While another window has it, no key
-  // is held, the pointer is free and visible, and motion turns nothing.
-  bool windowFocused = true;
-  // The pointer's place is known: Allegro measures a motion from where the
-  // pointer last was, and the first motion after start-up or after the
-  // focus comes back is measured from wherever it happened to be, not from
-  // the window's centre where the game keeps it. That one turns nothing.
-  bool pointerSynced = false;
   ALLEGRO_DISPLAY*& display = window.display;
   ALLEGRO_EVENT_QUEUE*& eventQueue = window.eventQueue;
   ALLEGRO_TIMER*& timer = window.timer;
@@ -103,8 +98,19 @@ class Game {
   // OpenGL errors found after start-up, after each frame and at shutdown.
   uint64_t openglErrors = 0;
 
+  // What the player set (settings.ini): the mouse, the view, the window,
+  // the volume and the key bindings, with what is held down.
+  Settings settings;
   // The maze to play: the shipped one, or the command line's, read ahead.
   LevelSource level;
+  // Focus, pointer and fullscreen.
+  WindowState windowState;
+  // The pause and the controls panels.
+  Panels panels;
+  // The footsteps, the bump, the sparkle loop, the chime and the click.
+  Sound sound;
+  // The overlay's frame-rate line: the figure from the first honest second.
+  FrameRateDisplay frameRateDisplay;
 
   // The run: the goal against the clock, this maze's best, the start pose
   // that R goes back to.
@@ -121,8 +127,8 @@ class Game {
   OverlayPanel panel;
 
   Game();                // runs the whole game; returns when it has ended
-  // The same, playing the level `source` says.
-  explicit Game(LevelSource source);
+  // The same, playing the level `source` says with the player's settings.
+  explicit Game(LevelSource source, Settings settings = Settings{});
   explicit Game(NoRun);  // members only; call the steps yourself
   ~Game();
   Game(const Game&) = delete;
@@ -140,6 +146,9 @@ class Game {
   void setWindowDefaults();
   void setCameraDefaults();
   void setInputDefaults();
+  // The player's settings over the defaults: the mouse, the view, the
+  // controls' lines.
+  void applySettings();
   void loadScene();
   // Start-up, the first scene and the event loop: what the constructors run.
   void startAndPlay();
@@ -152,6 +161,12 @@ class Game {
   void onMouseAxes(const ALLEGRO_MOUSE_EVENT& mouse);
   void onFocusLost();
   void onFocusGained();
+  // The window's size changed (the player, or F11): the view follows.
+  void onResize();
+  void toggleFullscreen();
+  // P, a click, or the focus: the simulation and the clock stop or go on.
+  void pauseGame();
+  void resumeGame();
   // Lets go of every held key and button (start-up and focus loss).
   void releaseHeldInput();
   void nextCameraMode();
@@ -175,6 +190,8 @@ class Game {
   void setUpOverlay();
   // The clock under the frame rate, the minimap, and the centred panel of
   // a won run or the notice of a maze without a goal.
-  void drawGoalOverlay(const glm::mat4& mvp);
+  void drawGoalOverlay(const glm::mat4& mvp, const OverlayLayout& layout);
+  // The pause panel, or the controls (F1), centred over everything.
+  void drawPanels(const glm::mat4& mvp, const OverlayLayout& layout);
   void buildSkybox(float size);
 };

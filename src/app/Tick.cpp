@@ -27,11 +27,19 @@ constexpr float kHeadHeight = FollowCamera::kHeadHeight;
 void Game::tick() {
   ticksRun.fetch_add(1, std::memory_order_relaxed);
   redraw = true;
+  // Paused: nothing moves and the clock stands; frames still show the panel.
+  if (panels.paused) return;
   updateCamera();
   const glm::vec3 before = player.position;
+  TickMotion& motion = sound.motion;
+  motion = TickMotion{};
   // Once the run is won the player stands where it won; the camera turns on.
   if (!(freeCamera && !freeCameraPlayerControl) && !session.playerHeld()) movePlayer();
-  session.tick(before, player.position);
+  motion.won = session.tick(before, player.position);
+  motion.moved = player.position != before;
+  motion.running = shiftDown;
+  motion.emitting = leftButtonDown;
+  sound.play(sound.cues.update(motion));
   lookAround();
   if (!freeCamera) {
     // Behind the head point along the look direction, or at it; pulled in
@@ -68,7 +76,9 @@ void Game::updateCamera() {
   int cy = windowHeight / 2;
   // Motion to the right lowers the yaw; motion downward looks further down.
   cameraYaw = cameraYaw + static_cast<float>(cx - mouseX) * mouseSensitivity;
-  cameraPitch = cameraPitch + static_cast<float>(cy - mouseY) * mouseSensitivity;
+  // Inverted look (a setting): motion downward looks up instead.
+  float lookY = settings.invertLook ? -mouseSensitivity : mouseSensitivity;
+  cameraPitch = cameraPitch + static_cast<float>(cy - mouseY) * lookY;
   if (cameraPitch > kQuarterTurn)
     cameraPitch = kQuarterTurn;
   else if (cameraPitch < -kQuarterTurn)
@@ -125,6 +135,8 @@ void Game::movePlayer() {
     return ProbeBox{c.x, c.z, player.boxHalfSize.x, player.boxHalfSize.z};
   };
   ProbeHits hits = probeNearbyCells(mazeGrid, cellSize, boxAt(px), boxAt(pz));
+  // A wall stopped some of the motion wanted: the bump's cue.
+  sound.motion.blocked = (hits.hitX && m.x != 0.0f) || (hits.hitZ && m.z != 0.0f);
 
   glm::vec3 position = p0;
   glm::vec3 heading(0.0f);

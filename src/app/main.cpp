@@ -10,6 +10,8 @@
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/Panels.h"
+#include "app/Settings.h"
 #include "base/AssetPaths.h"
 #include "base/PrintablePath.h"
 
@@ -37,6 +39,11 @@ int finishOutput(int status, int lost) {
   return lost;
 }
 
+// The settings file: the one named with --settings, else the usual one.
+std::string settingsPathOf(const CommandLine& command) {
+  return command.settings.empty() ? defaultSettingsPath() : command.settings;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,9 +54,24 @@ int main(int argc, char** argv) {
   // version and mistakes never open a window.
   CommandLine command = parseCommandLine(std::vector<std::string>(argv + (argc > 0), argv + argc));
   switch (command.action) {
-    case CommandLine::Action::Help:
+    case CommandLine::Action::Help: {
       std::fputs(helpText(), stdout);
+      // The controls as the settings bind them (a bad setting says so).
+      Settings settings = loadSettings(settingsPathOf(command), !command.settings.empty());
+      std::printf("\nControls:\n%s", controlsText(settings.keys).c_str());
       return finishOutput(0, 1);
+    }
+    case CommandLine::Action::WriteSettings: {
+      std::string path = settingsPathOf(command);
+      std::string failure = writeDefaultSettings(path);
+      if (!failure.empty()) {
+        std::fprintf(stderr, "tarvish: the settings could not be written to %s: %s.\n",
+                     printablePath(path).c_str(), failure.c_str());
+        return 1;
+      }
+      std::printf("Wrote the default settings to %s.\n", printablePath(path).c_str());
+      return finishOutput(0, 1);
+    }
     case CommandLine::Action::Version:
       std::printf("tarvish %s\n", kTarvishVersion);
       return finishOutput(0, 1);
@@ -69,6 +91,7 @@ int main(int argc, char** argv) {
   setAssetRoot(findAssetRoot(executablePath()));
   // A maze named on the command line that cannot be read is a mistake:
   // said on standard error, and no window opens.
+  Settings settings = loadSettings(settingsPathOf(command), !command.settings.empty());
   LevelSource level;
   level.path = command.maze;
   if (!level.path.empty()) {
@@ -79,7 +102,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  Game game(std::move(level));  // runs the whole game
+  Game game(std::move(level), std::move(settings));  // runs the whole game
   if (!game.started) return 1;  // start-up has printed why
   std::printf("Game successfully ended\n");
   std::fflush(stdout);

@@ -40,6 +40,13 @@ constexpr const char* kOverlayCircle3 = "assets/circle_3.png";
 constexpr const char* kOverlayCircle1 = "assets/circle_1.png";
 constexpr const char* kFontAtlas = "assets/fonts/freesans_font.png";
 
+// The sounds, made by tools/make_sounds.
+constexpr const char* kSoundStep = "assets/sounds/step.wav";
+constexpr const char* kSoundBump = "assets/sounds/bump.wav";
+constexpr const char* kSoundSparkle = "assets/sounds/sparkle_loop.wav";
+constexpr const char* kSoundChime = "assets/sounds/chime.wav";
+constexpr const char* kSoundClick = "assets/sounds/click.wav";
+
 }  // namespace asset
 
 // The folder the paths above are found in, ending in "/", or "" for the

@@ -80,3 +80,12 @@ std::FILE* openRegularFile(const char* path, const char* mode, FileOpenError* fa
   }
   return file;
 }
+
+bool makeFolders(const std::string& dir) {
+  for (size_t i = 1; i <= dir.size(); ++i) {
+    if (i != dir.size() && dir[i] != '/') continue;
+    std::string part = dir.substr(0, i);
+    if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}

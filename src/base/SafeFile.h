@@ -39,3 +39,7 @@ bool isRegularFile(const char* path);
 // `failure` when given. Never blocks on the open itself, and the file is
 // checked again once open, so nothing swapped in meanwhile gets through.
 std::FILE* openRegularFile(const char* path, const char* mode, FileOpenError* failure = nullptr);
+
+// Makes every folder of `dir` that is missing (mode 0755, as the umask
+// allows). False when one cannot be made.
+bool makeFolders(const std::string& dir);

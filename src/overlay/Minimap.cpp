@@ -133,7 +133,7 @@ void Minimap::paint(const std::vector<uint8_t>& cellKinds, const std::vector<uin
   }
 }
 
-void Minimap::draw(const float* mvp) {
+void Minimap::draw(const float* mvp, float overlayWidth) {
   if (texture == 0 || !programUsable || window.width == 0 || window.height == 0) return;
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPixels, kPixels, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -142,7 +142,7 @@ void Minimap::draw(const float* mvp) {
   // The top-right corner; the texture's first row is the map's top row.
   float w = static_cast<float>(window.width * pixelsPerCell);
   float h = static_cast<float>(window.height * pixelsPerCell);
-  float right = 800.0f - kMargin, left = right - w, top = kMargin, bottom = top + h;
+  float right = overlayWidth - kMargin, left = right - w, top = kMargin, bottom = top + h;
   float u = w / kPixels, v = h / kPixels;
   const glm::vec2 corners[6] = {{left, top},    {right, top}, {left, bottom},
                                 {right, top},   {left, bottom}, {right, bottom}};

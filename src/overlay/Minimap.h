@@ -55,7 +55,8 @@ class Minimap {
   void paint(const std::vector<uint8_t>& cellKinds, const std::vector<uint8_t>* seen,
              int mazeWidth, int mazeHeight, const glm::vec3& position, const glm::vec3& heading,
              float cellSize);
-  // Uploads what was painted and draws it, with the overlay's matrix.
-  void draw(const float* mvp);
+  // Uploads what was painted and draws it, with the overlay's matrix, in
+  // the top-right corner of an overlay `overlayWidth` units wide.
+  void draw(const float* mvp, float overlayWidth);
   void release();
 };

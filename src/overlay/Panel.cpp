@@ -38,7 +38,7 @@ void OverlayPanel::release() {
 
 void OverlayPanel::draw(TextRenderer& text, const char* const* lines, int count, float centerX,
                         float centerY, const float* mvp) {
-  constexpr int kMaxLines = 16;
+  constexpr int kMaxLines = 24;
   count = std::clamp(count, 0, kMaxLines);
   float widths[kMaxLines] = {};
   for (int i = 0; i < count; ++i) widths[i] = textWidth(lines[i]);

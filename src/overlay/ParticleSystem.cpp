@@ -56,6 +56,8 @@ void ParticleSystem::init(GLuint particleProgram) {
   texture.samplerLocation = samplerLocation;
 }
 
+void ParticleSystem::restartClock() { lastTime = static_cast<float>(gameClock()); }
+
 void ParticleSystem::update(glm::vec3 cameraPosition, bool spawnHeld) {
   if (particles.empty()) return;  // never set up
   float now = static_cast<float>(gameClock());

@@ -66,6 +66,9 @@ class ParticleSystem {
   // One step: spawn while the button is held, age, move, fill the instance
   // arrays and sort the pool far to near from the camera.
   void update(glm::vec3 cameraPosition, bool spawnHeld);
+  // The next update measures its time from now: after a pause, no time
+  // passed for the particles.
+  void restartClock();
   void setMatrices(const glm::mat4& projectionMatrix, const glm::mat4& viewMatrix);
   void draw();
   // Frees the arrays and the GPU objects. Safe to repeat.

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "base/CellKind.h"
+#include "base/Screen.h"
 
 bool mazeHasExit(const CollisionGrid& grid) {
   if (grid.empty()) return false;
@@ -89,6 +90,6 @@ uint64_t mazeContentHash(const std::vector<MazeCell>& cells, int width, int heig
 }
 
 void formatRunTime(uint32_t ticks, char* out, size_t size) {
-  uint32_t tenths = ticks / 6;  // 60 ticks a second
+  uint32_t tenths = ticks / (screen::kTicksPerSecond / 10);
   std::snprintf(out, size, "%u:%02u.%u", tenths / 600, tenths / 10 % 60, tenths % 10);
 }

@@ -13,12 +13,13 @@ REPO_ROOT=$(cd "$E2E_DIR/../.." && pwd)
 # Re-run the calling script inside its own virtual X server.
 if [ -z "${TARVISH_E2E_XVFB:-}" ]; then
   export TARVISH_E2E_XVFB=1
-  exec bash "$E2E_DIR/../support/with_xvfb.sh" -s "-screen 0 1024x768x24" bash "$0" "$@"
+  exec bash "$E2E_DIR/../support/with_xvfb.sh" -s "-screen 0 ${E2E_SCREEN:-1024x768x24}" bash "$0" "$@"
 fi
 
 WORK=$(mktemp -d /tmp/tarvish_e2e_XXXXXX)
-# Best times go to the test's own folder, never the user's.
+# Best times and settings go to the test's own folder, never the user's.
 export XDG_DATA_HOME="$WORK/data"
+export XDG_CONFIG_HOME="$WORK/config"
 trap 'e2e_cleanup' EXIT
 GAME_PID=""
 WID=""

@@ -1,6 +1,7 @@
 # Input that must not act: the first pointer motion after start-up, keys
-# released in another window, motion while another window has the focus,
-# and Allegro's Ctrl+Alt+End, which would kill the game outright.
+# released in another window, motion while another window has the focus
+# (the game pauses then, until a click or P), and Allegro's Ctrl+Alt+End,
+# which would kill the game outright.
 source "$(dirname "$0")/lib.sh" "$@"
 OTHER_WINDOW="$(dirname "$CLOSE_WINDOW")/other_window"
 
@@ -46,6 +47,9 @@ for _ in $(seq 1 100); do
 done
 [ -n "$OTHER" ] || fail "the other window did not appear"
 focus "$WID"
+# The other window took the focus as it opened, which paused the game: a
+# click in the window goes on (and does nothing else).
+xdotool mousemove --window "$WID" 400 300 click 1
 
 # W held in the game, released in the other window: the game must not walk on.
 e2e_wait_still "$WORK/standing.png" 0 "the view never came to rest before walking"
@@ -63,17 +67,23 @@ eval "$(xdotool getmouselocation --shell)"
 [ "$X" = 1000 ] && [ "$Y" = 700 ] || fail "the pointer is held in the game's window ($X, $Y)"
 xdotool mousemove --window "$WID" 400 300
 focus "$WID"
-# Still standing, facing as before, over a second of frames.
+# Still standing, facing as before and paused, over a second of frames.
 for _ in $(seq 1 5); do
   sleep 0.2
   e2e_shot "$WORK/back.png"
   n=$(e2e_differ "$WORK/unfocused.png" "$WORK/back.png")
   [ "$n" -lt 500 ] || fail "the view changed after the focus came back ($n pixels): walked on or turned"
 done
+# Paused: the panel stands in the middle, and S does nothing until a click.
+read -r r g b <<<"$(e2e_pixel "$WORK/back.png" 400 300)"
+[ "$r" -lt 90 ] && [ "$g" -lt 90 ] && [ "$b" -lt 90 ] || fail "no pause panel ($r $g $b in the middle)"
+xdotool click 1
+e2e_wait_change "$WORK/back.png" "$WORK/resumed.png" 500 "a click did not go on playing"
+e2e_wait_still "$WORK/resumed.png" 0 "the view never came to rest after the click"
 
 # With the focus back, input works as before: walk back down the corridor.
 xdotool keydown s
-e2e_wait_change "$WORK/back.png" "$WORK/walking2.png" 2000 "holding S after the focus came back did not walk"
+e2e_wait_change "$WORK/resumed.png" "$WORK/walking2.png" 2000 "holding S after the focus came back did not walk"
 xdotool keyup s
 
 e2e_quit_and_check

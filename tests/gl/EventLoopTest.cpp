@@ -18,7 +18,7 @@ struct EventLoopTest : testing::Test {
     game.setInputDefaults();
     // The pointer's place is known, so every motion fed here counts (the
     // first one after start-up does not; InputTest covers that).
-    game.pointerSynced = true;
+    game.windowState.pointerSynced = true;
     // The tick timer is slowed right down so only the emitted events tick.
     al_set_timer_speed(game.timer, 1000.0);
     al_flush_event_queue(game.eventQueue);
@@ -92,6 +92,8 @@ TEST_F(EventLoopTest, CameraModeCycleAndKeyRepeatIgnored) {
   EXPECT_FALSE(game.freeCamera);
 }
 
+// Releasing either Ctrl clears the one flag; the right Shift runs as the
+// left one does.
 TEST_F(EventLoopTest, TwoCtrlKeysAndRightShift) {
   key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_LCTRL);
   key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_RCTRL);
@@ -99,6 +101,10 @@ TEST_F(EventLoopTest, TwoCtrlKeysAndRightShift) {
   key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_RSHIFT);
   run();
   EXPECT_FALSE(game.ctrlDown);
+  EXPECT_TRUE(game.shiftDown);
+  game.quit = false;
+  key(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_RSHIFT);
+  run();
   EXPECT_FALSE(game.shiftDown);
 }
 

@@ -46,6 +46,14 @@ TEST(CommandLine, ParsesEveryForm) {
       {{"--check", "m.png", "--picture="}, Action::Error, "", "", "option '--picture' needs a file name"},
       {{"--check", "m.png", "--picture", ""}, Action::Error, "", "", "option '--picture' needs a file name"},
       {{"m.png", "--picture", "out.png"}, Action::Error, "", "", "option '--picture' works only with --check"},
+      {{"--settings", "s.ini", "m.png"}, Action::Play, "m.png", "", ""},
+      {{"--settings=s.ini"}, Action::Play, "", "", ""},
+      {{"--write-settings"}, Action::WriteSettings, "", "", ""},
+      {{"--settings", "s.ini", "--write-settings"}, Action::WriteSettings, "", "", ""},
+      {{"--settings"}, Action::Error, "", "", "option '--settings' needs a file name"},
+      {{"--settings="}, Action::Error, "", "", "option '--settings' needs a file name"},
+      {{"--write-settings", "m.png"}, Action::Error, "", "",
+       "option '--write-settings' takes no maze and no --check"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -63,12 +71,14 @@ TEST(CommandLine, ParsesEveryForm) {
 
 TEST(CommandLine, UsageNamesEveryForm) {
   std::string usage = usageText();
-  EXPECT_NE(usage.find("tarvish [MAZE]\n"), std::string::npos);
+  EXPECT_NE(usage.find("tarvish [--settings FILE] [MAZE]\n"), std::string::npos);
   EXPECT_NE(usage.find("tarvish --check MAZE [--picture OUT.png]\n"), std::string::npos);
+  EXPECT_NE(usage.find("tarvish [--settings FILE] --write-settings\n"), std::string::npos);
   EXPECT_NE(usage.find("tarvish --help | --version\n"), std::string::npos);
   // --help begins with the usage and explains each option.
   std::string help = helpText();
   EXPECT_EQ(help.rfind(usage, 0), 0u);
-  for (const char* option : {"--check MAZE", "--picture OUT.png", "-h, --help", "--version", "--  "})
+  for (const char* option : {"--check MAZE", "--picture OUT.png", "--settings FILE",
+                             "--write-settings", "-h, --help", "--version", "--  "})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }

@@ -59,8 +59,9 @@ TEST_F(InputTest, ModifierKeys) {
   game.onKeyUp(ALLEGRO_KEY_RCTRL);  // releasing either clears the one flag
   EXPECT_FALSE(game.ctrlDown);
 
+  // Both Shift keys run; running goes on while either is held.
   game.onKeyDown(ALLEGRO_KEY_RSHIFT);
-  EXPECT_FALSE(game.shiftDown);
+  EXPECT_TRUE(game.shiftDown);
   game.onKeyDown(ALLEGRO_KEY_LSHIFT);
   EXPECT_TRUE(game.shiftDown);
   game.onKeyUp(ALLEGRO_KEY_RSHIFT);
@@ -119,7 +120,7 @@ TEST_F(InputTest, LosingTheFocusLetsGoAndFreezesTheMouse) {
   game.onKeyDown(ALLEGRO_KEY_ALT);
   game.leftButtonDown = true;
   focus(ALLEGRO_EVENT_DISPLAY_SWITCH_OUT);
-  EXPECT_FALSE(game.windowFocused);
+  EXPECT_FALSE(game.windowState.focused);
   for (bool held : game.letterKeys) EXPECT_FALSE(held);
   EXPECT_FALSE(game.spaceDown || game.shiftDown || game.ctrlDown || game.leftButtonDown);
   EXPECT_TRUE(game.freeCameraPlayerControl);  // a toggle, not a held key
@@ -129,14 +130,25 @@ TEST_F(InputTest, LosingTheFocusLetsGoAndFreezesTheMouse) {
   EXPECT_EQ(game.mouseY, 295);
   EXPECT_FLOAT_EQ(game.zoom, 1);
 
+  // Losing the focus paused the game, and it stays paused when the focus
+  // comes back, until P (or a click): the clock never counts time spent in
+  // another window.
   focus(ALLEGRO_EVENT_DISPLAY_SWITCH_IN);
-  EXPECT_TRUE(game.windowFocused);
-  motion(-300, 250, 0);  // back in from wherever the pointer went
+  EXPECT_TRUE(game.windowState.focused);
+  EXPECT_TRUE(game.panels.paused);
+  motion(-300, 250, 0);  // paused: nothing turns
   EXPECT_EQ(game.mouseX, 410);
   EXPECT_EQ(game.mouseY, 295);
-  motion(-10, 5, 0);
+  game.onKeyDown(ALLEGRO_KEY_P);
+  EXPECT_FALSE(game.panels.paused);
+  EXPECT_EQ(game.mouseX, 400);  // the pointer starts again from the centre
+  EXPECT_EQ(game.mouseY, 300);
+  motion(-300, 250, 0);  // back from wherever the pointer went
   EXPECT_EQ(game.mouseX, 400);
   EXPECT_EQ(game.mouseY, 300);
+  motion(-10, 5, 0);
+  EXPECT_EQ(game.mouseX, 390);
+  EXPECT_EQ(game.mouseY, 305);
 }
 
 TEST_F(InputTest, MouseMotionAccumulatesAndIsClampedToTheWindow) {

@@ -1,0 +1,69 @@
+#pragma once
+#include <string>
+
+#include "app/KeyBindings.h"
+#include "base/Screen.h"
+
+// What a player can set, in one plain-text file:
+//
+//   $XDG_CONFIG_HOME/tarvish/settings.ini (else ~/.config/tarvish/...),
+//   or the file named by --settings FILE.
+//
+// The file is INI text, read with Allegro's config functions:
+//
+//   [mouse]   sensitivity (radians a pixel), invert_y (true / false)
+//   [view]    field_of_view (degrees at the start), show_fps
+//   [window]  width, height, fullscreen
+//   [audio]   volume (0 to 1; 0 is no sound at all)
+//   [keys]    forward, back, left, right, run, camera, restart, minimap,
+//             pause: up to three key names each, separated by commas
+//
+// Every value is untrusted text. A value that is not a number, is out of
+// its range, names no key, or a setting that does not exist, gets one line
+// naming the file, the setting and the value, and that one setting keeps
+// its default; everything else in the file still counts. A missing file
+// means the defaults, which are the game as it has always played (and
+// sound). The game writes a file of the defaults, with a comment for every
+// setting, only when asked (tarvish --write-settings); when the window's
+// size or fullscreen state was changed in play, it remembers them in the
+// file at the end (changing those two settings only, comments kept).
+struct Settings {
+  static constexpr float kMinSensitivity = 0.0001f, kMaxSensitivity = 0.1f;
+  static constexpr float kMinFieldOfView = 20.0f, kMaxFieldOfView = 120.0f;
+  static constexpr int kMinWidth = 320, kMinHeight = 240, kMaxSide = 16384;
+
+  float mouseSensitivity = 0.003f;
+  bool invertLook = false;
+  float fieldOfView = 45.0f;
+  bool showFrameRate = true;
+  int windowWidth = screen::kDefaultWidth;
+  int windowHeight = screen::kDefaultHeight;
+  bool fullscreen = false;
+  float volume = 1.0f;
+  KeyBindings keys;
+
+  // The file they were read from; "" when there is none to read or write.
+  std::string path;
+};
+
+// $XDG_CONFIG_HOME/tarvish/settings.ini, else ~/.config/tarvish/settings.ini;
+// "" when neither names an absolute folder.
+std::string defaultSettingsPath();
+
+// Reads the settings at `path` over the defaults, printing one line for
+// every value it cannot take. A missing file is silent unless `named` (the
+// player named it with --settings), when it gets its line too. Returns the
+// settings, with path set.
+Settings loadSettings(const std::string& path, bool named);
+
+// The commented file of the defaults.
+std::string defaultSettingsText();
+
+// Writes defaultSettingsText() to `path`, never over a file that is there.
+// "" on success, else the reason.
+std::string writeDefaultSettings(const std::string& path);
+
+// Keeps the window's size and fullscreen state in the file at `path`: the
+// file's other settings and comments stay as they are; a missing file is
+// made with just these. "" on success, else the reason.
+std::string rememberWindow(const std::string& path, int width, int height, bool fullscreen);

@@ -1,0 +1,138 @@
+#include "app/Sound.h"
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_acodec.h>
+#include <allegro5/allegro_audio.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "base/AssetPaths.h"
+#include "base/PrintablePath.h"
+#include "base/SafeFile.h"
+
+namespace {
+
+constexpr const char* kFiles[Sound::Count] = {asset::kSoundStep, asset::kSoundBump,
+                                              asset::kSoundSparkle, asset::kSoundChime,
+                                              asset::kSoundClick};
+// How loud each is against the others.
+constexpr float kGain[Sound::Count] = {0.55f, 0.7f, 0.35f, 0.8f, 0.6f};
+
+}  // namespace
+
+Sound::~Sound() { release(); }
+
+namespace {
+
+// Allegro tries its audio drivers in turn, and the system libraries under
+// them (ALSA, OpenAL) write their own complaints to standard error when a
+// machine has no sound card. The game says in one line of its own whether
+// there is sound, so theirs are held back while the drivers are tried.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved >= 0) {
+      dup2(saved, STDERR_FILENO);
+      close(saved);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved = -1;
+};
+
+bool installAudio() {
+  QuietStderr quiet;
+  return al_install_audio() && al_init_acodec_addon() && al_reserve_samples(8);
+}
+
+}  // namespace
+
+bool Sound::start(float volume) {
+  if (!(volume > 0.0f)) return false;  // 0: no audio at all
+  if (!installAudio()) {
+    std::printf("Sound: no audio device could be opened; playing on silent.\n");
+    if (al_is_audio_installed()) al_uninstall_audio();
+    return false;
+  }
+  audio = true;
+  al_set_mixer_gain(al_get_default_mixer(), volume > 1.0f ? 1.0f : volume);
+  for (int i = 0; i < Count; ++i) {
+    std::string path = assetPath(kFiles[i]);
+    // Only a regular file is handed to the decoder: a pipe would hang it.
+    FileOpenError open;
+    std::FILE* probe = openRegularFile(path.c_str(), "rb", &open);
+    if (probe == nullptr) {
+      std::printf("Sound %s: %s; that sound is silent.\n", printablePath(path).c_str(),
+                  open.describe().c_str());
+      continue;
+    }
+    std::fclose(probe);
+    samples[static_cast<size_t>(i)] = al_load_sample(path.c_str());
+    if (samples[static_cast<size_t>(i)] == nullptr)
+      std::printf("Sound %s: not a sound the game can play; that sound is silent.\n",
+                  printablePath(path).c_str());
+  }
+  if (ALLEGRO_SAMPLE* sparkle = samples[Sparkle]) {
+    loop = al_create_sample_instance(sparkle);
+    if (loop != nullptr) {
+      al_set_sample_instance_playmode(loop, ALLEGRO_PLAYMODE_LOOP);
+      al_set_sample_instance_gain(loop, kGain[Sparkle]);
+      if (!al_attach_sample_instance_to_mixer(loop, al_get_default_mixer())) {
+        al_destroy_sample_instance(loop);
+        loop = nullptr;
+      }
+    }
+  }
+  return true;
+}
+
+void Sound::play(Id id) {
+  if (!audio || samples[static_cast<size_t>(id)] == nullptr) return;
+  al_play_sample(samples[static_cast<size_t>(id)], kGain[id], 0.0f, 1.0f, ALLEGRO_PLAYMODE_ONCE,
+                 nullptr);
+}
+
+void Sound::play(const SoundEvents& events) {
+  if (!audio) return;
+  if (events.step) play(Step);
+  if (events.bump) play(Bump);
+  if (events.chime) play(Chime);
+  setLoop(events.loop);
+}
+
+void Sound::setLoop(bool on) {
+  if (loop == nullptr || on == looping) return;
+  looping = on;
+  if (on)
+    al_play_sample_instance(loop);
+  else
+    al_stop_sample_instance(loop);
+}
+
+void Sound::release() {
+  if (!audio) return;
+  al_stop_samples();
+  if (loop != nullptr) al_destroy_sample_instance(loop);
+  loop = nullptr;
+  looping = false;
+  for (ALLEGRO_SAMPLE*& s : samples) {
+    if (s != nullptr) al_destroy_sample(s);
+    s = nullptr;
+  }
+  al_uninstall_audio();
+  audio = false;
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <array>
+
+#include "app/SoundCues.h"
+
+struct ALLEGRO_SAMPLE;
+struct ALLEGRO_SAMPLE_INSTANCE;
+
+// The game's sounds, through Allegro's audio and codec add-ons: the
+// footsteps, the bump, the sparkle loop, the chime and the click of the
+// pause panel, made by tools/make_sounds into assets/sounds/.
+//
+// Sound is a comfort, never a condition: with no audio device (as under a
+// virtual X server), start() says so on one line and everything after is
+// silent; a missing or broken sound file gets its line and that sound is
+// silent; a master volume of 0 starts no audio at all.
+class Sound {
+ public:
+  enum Id { Step, Bump, Sparkle, Chime, Click, Count };
+
+  // What this tick did, filled in by the tick, and the rules that turn it
+  // into sounds.
+  TickMotion motion;
+  SoundCues cues;
+
+  Sound() = default;
+  Sound(const Sound&) = delete;
+  Sound& operator=(const Sound&) = delete;
+  ~Sound();
+
+  // Installs the audio at `volume` (0 to 1) and loads the sounds. False,
+  // with its line, when there is no audio to be had.
+  bool start(float volume);
+  bool started() const { return audio; }
+  // The tick's sounds.
+  void play(const SoundEvents& events);
+  void play(Id id);
+  void setLoop(bool on);
+  // Everything stopped and freed, the audio uninstalled. Safe to repeat.
+  void release();
+
+ private:
+  bool audio = false;
+  std::array<ALLEGRO_SAMPLE*, Count> samples{};
+  ALLEGRO_SAMPLE_INSTANCE* loop = nullptr;
+  bool looping = false;
+};

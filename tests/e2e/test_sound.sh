@@ -1,0 +1,94 @@
+# Real sound: the game plays into a PulseAudio server of the test's own (a
+# null sink, its monitor recorded with parec). Standing still is silent,
+# walking makes footsteps. Without any audio server the game says so on
+# one line and plays on silent; a volume of 0 starts no audio at all.
+source "$(dirname "$0")/lib.sh" "$@"
+
+PA="$WORK/pulse"
+mkdir -p "$PA/rt"
+PA_PID=""
+REC_PID=""
+stop_audio() {
+  [ -n "$REC_PID" ] && kill "$REC_PID" 2>/dev/null
+  [ -n "$PA_PID" ] && kill "$PA_PID" 2>/dev/null
+  e2e_cleanup
+}
+trap stop_audio EXIT
+
+XDG_RUNTIME_DIR="$PA/rt" HOME="$PA" pulseaudio --daemonize=no --exit-idle-time=-1 -n \
+  --disallow-exit -L "module-null-sink sink_name=tarvish_test" \
+  -L "module-native-protocol-unix auth-anonymous=1 socket=$PA/pulse.sock" >"$PA/log" 2>&1 &
+PA_PID=$!
+export PULSE_SERVER="unix:$PA/pulse.sock"
+ready=""
+for _ in $(seq 1 100); do
+  pactl info >/dev/null 2>&1 && { ready=1; break; }
+  kill -0 "$PA_PID" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$ready" ] || fail "the PulseAudio server did not start: $(cat "$PA/log")"
+
+REC="$PA/rec.raw"
+parec -d tarvish_test.monitor --raw --format=s16le --channels=1 --rate=8000 >"$REC" 2>"$PA/parec.log" &
+REC_PID=$!
+
+# The loudest sample in the recording from byte $1 on (16-bit, mono).
+loudest_from() {
+  python3 - "$REC" "$1" <<'EOF'
+import struct, sys
+data = open(sys.argv[1], "rb").read()[int(sys.argv[2]) & ~1:]
+samples = struct.unpack("<%dh" % (len(data) // 2), data[: len(data) // 2 * 2])
+print(max((abs(s) for s in samples), default=0))
+EOF
+}
+# Waits until the recording has $1 more bytes than it has now.
+wait_recorded() {
+  local until=$(( $(stat -c %s "$REC") + $1 ))
+  for _ in $(seq 1 150); do
+    [ "$(stat -c %s "$REC")" -ge "$until" ] && return 0
+    sleep 0.1
+  done
+  fail "the recording stopped growing"
+}
+
+echo "--- with a sound server: silence standing, footsteps walking"
+e2e_start
+expect_no_line "Sound: no audio device could be opened; playing on silent."
+e2e_wait_still "$WORK/standing.png" 0 "the view never came to rest"
+mark=$(stat -c %s "$REC")
+wait_recorded 16000  # a second at 8000 samples a second
+[ "$(loudest_from "$mark")" -eq 0 ] || fail "sound while standing still ($(loudest_from "$mark"))"
+mark=$(stat -c %s "$REC")
+xdotool keydown w
+heard=""
+for _ in $(seq 1 100); do
+  [ "$(loudest_from "$mark")" -gt 500 ] && { heard=1; break; }
+  sleep 0.1
+done
+xdotool keyup w
+[ -n "$heard" ] || fail "walking made no sound"
+e2e_quit_and_check
+
+echo "--- volume 0: no audio at all"
+printf '[audio]\nvolume = 0\n' > "$WORK/quiet.ini"
+e2e_start_in "$REPO_ROOT" --settings "$WORK/quiet.ini"
+mark=$(stat -c %s "$REC")
+xdotool keydown w
+wait_recorded 16000
+xdotool keyup w
+[ "$(loudest_from "$mark")" -eq 0 ] || fail "sound at volume 0"
+expect_no_line "Sound: no audio device could be opened; playing on silent."
+e2e_quit_and_check
+
+echo "--- without a sound server: one line, and the game plays"
+export PULSE_SERVER="unix:$PA/none.sock"
+e2e_start
+expect_line "Sound: no audio device could be opened; playing on silent."
+e2e_wait_still "$WORK/silent.png" 0 "the view never came to rest"
+xdotool keydown w
+e2e_wait_change "$WORK/silent.png" "$WORK/silent_walk.png" 2000 "the silent game did not walk"
+xdotool keyup w
+e2e_quit_and_check
+[ "$(grep -c '^Sound:' "$LOG")" = 1 ] || fail "more than one line about sound"
+[ ! -s "$ERR" ] || fail "the audio probe wrote to standard error: $(head -c 300 "$ERR")"
+echo PASS

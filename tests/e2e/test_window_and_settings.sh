@@ -1,0 +1,155 @@
+# Comfort: settings that stay (a tripled, inverted mouse turns the view as
+# three times the motion the other way does; a bad value says so and the
+# game plays), any window size (the world fills it, the overlay keeps to
+# its corners, 800 x 600 is the frame it always was, F11 fills the screen
+# and comes back, the size is kept for next time), a pause that stops the
+# clock (P, or another window taking the focus) and F1's controls.
+E2E_SCREEN=1600x1000x24
+source "$(dirname "$0")/lib.sh" "$@"
+OTHER_WINDOW="$(dirname "$CLOSE_WINDOW")/other_window"
+
+mkdir -p "$WORK/levels"
+maze() { python3 "$E2E_DIR/maze_png.py" "$@" || fail "could not make $1"; }
+count() { convert "$1" -crop "$2" +repage -fx "$3 ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:; }
+size_of() { identify -format '%wx%h' "$1"; }
+settings="$XDG_CONFIG_HOME/tarvish/settings.ini"
+
+echo "--- --write-settings writes the defaults once, never over a file"
+"$GAME" --write-settings </dev/null >"$LOG" 2>"$ERR" || fail "--write-settings failed: $(cat "$ERR")"
+grep -qxF "Wrote the default settings to $settings." "$LOG" || fail "no line for the written file"
+grep -q '^sensitivity = 0.003$' "$settings" || fail "the file does not hold the defaults"
+grep -q '^# ' "$settings" || fail "the file has no comments"
+cp "$settings" "$WORK/written.ini"
+status=0
+"$GAME" --write-settings </dev/null >"$LOG" 2>"$ERR" || status=$?
+[ "$status" -eq 1 ] || fail "writing over the file gave status $status"
+grep -qF "it is not written over" "$ERR" || fail "no reason given: $(cat "$ERR")"
+cmp -s "$settings" "$WORK/written.ini" || fail "the file was changed"
+
+echo "--- a tripled, inverted mouse"
+# The same turn two ways: 300 pixels right and 150 down at the default
+# sensitivity, and 100 right and 50 up at three times it, inverted.
+turn() {
+  e2e_wait_still "$WORK/$1_start.png" 0 "the view never came to rest"
+  xdotool mousemove_relative -- "$2" 0
+  xdotool mousemove_relative -- 0 "$3"
+  e2e_wait_change "$WORK/$1_start.png" "$WORK/$1.png" 2000 "the mouse turned nothing"
+  e2e_wait_still "$WORK/$1.png" 0 "the view never came to rest after the turn"
+}
+e2e_start
+turn default 300 150
+e2e_quit_and_check
+printf '[mouse]\nsensitivity = 0.009\ninvert_y = true\n[view]\nshow_fps = maybe\n' > "$WORK/fast.ini"
+e2e_start_in "$REPO_ROOT" --settings "$WORK/fast.ini"
+expect_line "Settings: $WORK/fast.ini: [view] show_fps = \"maybe\" is not true or false; keeping true."
+turn fast 100 -50
+n=$(e2e_differ "$WORK/default.png" "$WORK/fast.png")
+[ "$n" -lt 100 ] || fail "the tripled, inverted turn is not the default one ($n pixels differ)"
+e2e_quit_and_check
+
+echo "--- any window size"
+maze "$WORK/levels/corridor.png" "#############" "#R..........." "###.#########" "#############"
+e2e_start_in "$WORK" levels/corridor.png
+e2e_wait_still "$WORK/w800.png" 0 "the view never came to rest"
+# Resized: the frame takes the window's size, the world fills it to the
+# corners, the frame rate stands top-left and the minimap top-right.
+xdotool key m
+for size in 1280x720 640x900; do
+  xdotool windowsize "$WID" "${size%x*}" "${size#*x}"
+  for _ in $(seq 1 75); do
+    e2e_shot "$WORK/s$size.png"
+    [ "$(size_of "$WORK/s$size.png")" = "$size" ] && break
+    sleep 0.2
+  done
+  [ "$(size_of "$WORK/s$size.png")" = "$size" ] || fail "the window is not $size"
+  e2e_wait_still "$WORK/s$size.png" 0 "the view never came to rest at $size"
+  w=${size%x*}; h=${size#*x}
+  for corner in "5 $((h / 2))" "$((w - 6)) $((h / 2))" "$((w / 2)) $((h - 6))"; do
+    read -r r g b <<<"$(e2e_pixel "$WORK/s$size.png" $corner)"
+    [ $((r + g + b)) -gt 60 ] || fail "at $size the world does not reach ($corner): $r $g $b"
+  done
+  [ "$(count "$WORK/s$size.png" 60x30+0+0 'r > 0.7 && g > 0.7 && b > 0.7')" -gt 20 ] ||
+    fail "at $size no frame rate in the top-left corner"
+  [ "$(count "$WORK/s$size.png" 60x60+$((w - 70))+5 'r > 0.7 && g > 0.55 && b < 0.3')" -gt 20 ] ||
+    fail "at $size no minimap (its yellow exit) in the top-right corner"
+done
+xdotool key m
+xdotool windowsize "$WID" 800 600
+for _ in $(seq 1 75); do
+  e2e_shot "$WORK/back800.png"
+  [ "$(size_of "$WORK/back800.png")" = 800x600 ] && break
+  sleep 0.2
+done
+e2e_wait_still "$WORK/back800.png" 0 "the view never came to rest back at 800 x 600"
+n=$(e2e_differ "$WORK/w800.png" "$WORK/back800.png")
+[ "$n" -eq 0 ] || fail "back at 800 x 600 the frame is not what it was ($n pixels differ)"
+
+echo "--- F11 and back"
+xdotool key F11
+for _ in $(seq 1 75); do
+  e2e_shot "$WORK/full.png"
+  [ "$(size_of "$WORK/full.png")" = 1600x1000 ] && break
+  sleep 0.2
+done
+[ "$(size_of "$WORK/full.png")" = 1600x1000 ] || fail "F11 did not fill the screen"
+xdotool key F11
+for _ in $(seq 1 75); do
+  e2e_shot "$WORK/unfull.png"
+  [ "$(size_of "$WORK/unfull.png")" = 800x600 ] && break
+  sleep 0.2
+done
+[ "$(size_of "$WORK/unfull.png")" = 800x600 ] || fail "F11 again did not come back to 800 x 600"
+
+echo "--- the clock stands while paused and while another window has the focus"
+clock() { e2e_shot "$1"; convert "$1" -crop 120x22+0+26 +repage "$1.clock.png"; }
+same_clock() { [ "$(compare -metric AE "$1.clock.png" "$2.clock.png" null: 2>&1 | awk '{ printf "%d", $1 }')" -eq 0 ]; }
+xdotool keydown w; sleep 0.5; xdotool keyup w
+clock "$WORK/c1.png"; sleep 0.3; clock "$WORK/c2.png"
+same_clock "$WORK/c1.png" "$WORK/c2.png" && fail "the clock does not run"
+xdotool key p
+e2e_wait_still "$WORK/p1.png" 0 "the paused view never came to rest"
+read -r r g b <<<"$(e2e_pixel "$WORK/p1.png" 400 300)"
+[ $((r + g + b)) -lt 200 ] || fail "no pause panel in the middle ($r $g $b)"
+clock "$WORK/p1.png"; sleep 1; clock "$WORK/p2.png"
+same_clock "$WORK/p1.png" "$WORK/p2.png" || fail "the clock ran while paused"
+xdotool key p
+"$OTHER_WINDOW" "Other Window" &
+OTHER_PID=$!
+trap 'kill "$OTHER_PID" 2>/dev/null; e2e_cleanup' EXIT
+OTHER=""
+for _ in $(seq 1 100); do
+  OTHER=$(xdotool search --onlyvisible --name '^Other Window$' 2>/dev/null | head -n 1)
+  [ -n "$OTHER" ] && break
+  sleep 0.1
+done
+[ -n "$OTHER" ] || fail "the other window did not appear"
+xdotool windowfocus --sync "$OTHER"
+e2e_wait_still "$WORK/o1.png" 0 "the view never came to rest with the focus elsewhere"
+clock "$WORK/o1.png"; sleep 1; clock "$WORK/o2.png"
+same_clock "$WORK/o1.png" "$WORK/o2.png" || fail "the clock ran while another window had the focus"
+xdotool windowfocus --sync "$WID"
+xdotool mousemove --window "$WID" 400 300 click 1
+kill "$OTHER_PID" 2>/dev/null
+
+echo "--- F1 shows the controls"
+e2e_wait_still "$WORK/f0.png" 0 "the view never came to rest"
+xdotool key F1
+e2e_wait_change "$WORK/f0.png" "$WORK/f1.png" 2000 "F1 showed nothing"
+[ "$(count "$WORK/f1.png" 400x300+200+150 'r > 0.7 && g > 0.7 && b > 0.7')" -gt 1500 ] ||
+  fail "no controls in the middle"
+xdotool key F1
+e2e_wait_same "$WORK/f0.png" "$WORK/f2.png" 100 "F1 again did not hide the controls"
+
+echo "--- a size chosen in play is kept"
+xdotool windowsize "$WID" 1000 700
+for _ in $(seq 1 75); do
+  e2e_shot "$WORK/k.png"
+  [ "$(size_of "$WORK/k.png")" = 1000x700 ] && break
+  sleep 0.2
+done
+e2e_quit_and_check
+grep -q '^width *= *1000$' "$settings" && grep -q '^height *= *700$' "$settings" ||
+  fail "the window's size was not kept: $(cat "$settings")"
+grep -q '^sensitivity *= *0.003$' "$settings" && grep -q '^# How far' "$settings" ||
+  fail "the other settings or the comments were not kept"
+echo PASS
