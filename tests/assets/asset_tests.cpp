@@ -400,3 +400,31 @@ TEST(MazeGenerator, MakesTheSamePerfectMazeForTheSameSeed) {
 }
 
 }  // namespace
+
+// The sounds: small 16-bit mono PCM WAV files that Allegro's codec reads,
+// each with something to hear in it, none near the 100 kB each may take.
+TEST(Sounds, EverySoundIsASmallPlainWav) {
+  for (const char* name : {"step.wav", "bump.wav", "sparkle_loop.wav", "chime.wav", "click.wav"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(kRoot + "/assets/sounds/" + name, std::ios::binary);
+    ASSERT_TRUE(in) << "missing";
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_LT(bytes.size(), 100u * 1000u);
+    ASSERT_GT(bytes.size(), 44u);
+    auto u16 = [&](size_t at) { return static_cast<unsigned>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8); };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(u16(20), 1u);      // PCM
+    EXPECT_EQ(u16(22), 1u);      // mono
+    EXPECT_EQ(u32(24), 22050u);  // samples a second
+    EXPECT_EQ(u16(34), 16u);     // bits a sample
+    EXPECT_EQ(bytes.substr(36, 4), "data");
+    ASSERT_EQ(u32(40), bytes.size() - 44);
+    int loudest = 0;
+    for (size_t i = 44; i + 1 < bytes.size(); i += 2)
+      loudest = std::max(loudest, std::abs(static_cast<int>(static_cast<int16_t>(u16(i)))));
+    EXPECT_GT(loudest, 3000) << "nothing to hear";
+    EXPECT_LE(loudest, 32767);
+  }
+}

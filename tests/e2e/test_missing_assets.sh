@@ -11,6 +11,9 @@ expected_line() {
     assets/models/rectangle.obj) echo "Couldn't load model. Error Importing Asset: $1 (Unable to open file \"$1\".)" ;;
     assets/models/rectangle.mtl) echo "" ;;  # the model loads without its materials
     assets/mazes/maze_02.png) echo "Could not load scene from image file: $1" ;;
+    # No audio device here, so the sounds are never read (test_sound.sh
+    # takes them away with a sound server running).
+    assets/sounds/*) echo "" ;;
     *) echo "$1 : file not found." ;;
   esac
 }

@@ -69,6 +69,28 @@ xdotool keyup w
 [ -n "$heard" ] || fail "walking made no sound"
 e2e_quit_and_check
 
+echo "--- a missing and a broken sound: their lines, and the rest plays"
+dir=$(e2e_copy_assets)
+rm "$dir/assets/sounds/bump.wav"
+printf 'RIFF\x10\x00\x00\x00WAVEjunk' > "$dir/assets/sounds/chime.wav"
+mkfifo "$dir/assets/sounds/click.wav.fifo" && rm "$dir/assets/sounds/click.wav" &&
+  mv "$dir/assets/sounds/click.wav.fifo" "$dir/assets/sounds/click.wav"
+e2e_start_in "$dir"
+expect_line "Sound assets/sounds/bump.wav: no such file; that sound is silent."
+expect_line "Sound assets/sounds/chime.wav: not a sound the game can play; that sound is silent."
+expect_line "Sound assets/sounds/click.wav: a named pipe, not a regular file; that sound is silent."
+e2e_wait_still "$WORK/few.png" 0 "the view never came to rest"
+mark=$(stat -c %s "$REC")
+xdotool keydown w
+heard=""
+for _ in $(seq 1 100); do
+  [ "$(loudest_from "$mark")" -gt 500 ] && { heard=1; break; }
+  sleep 0.1
+done
+xdotool keyup w
+[ -n "$heard" ] || fail "the footsteps went silent with the others"
+e2e_quit_and_check
+
 echo "--- volume 0: no audio at all"
 printf '[audio]\nvolume = 0\n' > "$WORK/quiet.ini"
 e2e_start_in "$REPO_ROOT" --settings "$WORK/quiet.ini"
