@@ -28,8 +28,6 @@ const char* glText(GLenum name) {
 
 Game::Game(NoRun) {}
 
-Game::Game() { startAndPlay(); }
-
 Game::Game(LevelSource source, Settings chosen)
     : settings(std::move(chosen)), level(std::move(source)) {
   startAndPlay();

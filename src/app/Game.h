@@ -126,8 +126,8 @@ class Game {
   // maze without a goal.
   OverlayPanel panel;
 
-  Game();                // runs the whole game; returns when it has ended
-  // The same, playing the level `source` says with the player's settings.
+  // Runs the whole game, playing the level `source` says with the player's
+  // settings; returns when it has ended.
   explicit Game(LevelSource source, Settings settings = Settings{});
   explicit Game(NoRun);  // members only; call the steps yourself
   ~Game();

@@ -44,6 +44,16 @@ class GpuVertexArray {
   GLuint id = 0;
 };
 
+// How a texture is sampled: the one place the game sets a texture's
+// parameters. Binds `texture` to GL_TEXTURE_2D. With `mipmaps` its mipmaps
+// are made and used between levels.
+struct TextureSampling {
+  bool repeat = false;   // else the edges clamp
+  bool smooth = true;    // linear filtering, else nearest
+  bool mipmaps = false;
+};
+void applyTextureSampling(GLuint texture, const TextureSampling& sampling);
+
 // One two-dimensional RGBA texture made from pixels in memory, for images
 // the game paints itself (the minimap, the overlay's panels, the markers of
 // the goals).

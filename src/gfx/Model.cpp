@@ -101,46 +101,37 @@ void Model::addTexturedMesh(int first, const char* texturePath, bool clampTextur
 
 namespace {
 template <typename T>
-void upload(GLuint& buffer, const std::vector<T>& data) {
-  glGenBuffers(1, &buffer);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(),
-               GL_STATIC_DRAW);
-}
-void deleteBuffer(GLuint& buffer) {
-  if (buffer != 0) glDeleteBuffers(1, &buffer);
-  buffer = 0;
+void upload(GpuBuffer& buffer, const std::vector<T>& data) {
+  buffer.create();
+  buffer.upload(data.data(), data.size() * sizeof(T));
 }
 }  // namespace
 
 void Model::setUp(GLuint shaderProgram) {
-  deleteBuffer(vertexBuffer);
-  deleteBuffer(uvBuffer);
-  deleteBuffer(normalBuffer);
-  if (vertexArray != 0) glDeleteVertexArrays(1, &vertexArray);
+  // Made afresh for every mesh added: the arrays hold all of them.
+  vertexBuffer.release();
+  uvBuffer.release();
+  normalBuffer.release();
+  vertexArray.release();
 
-  glGenVertexArrays(1, &vertexArray);
-  glBindVertexArray(vertexArray);
+  vertexArray.create();
   upload(vertexBuffer, vertices);
   upload(uvBuffer, uvs);
   upload(normalBuffer, normals);
 
-  program = shaderProgram;
-  programUsable = programLinked(program);
-  mvpLocation = uniformLocation(program, "varMVP");
-  viewLocation = uniformLocation(program, "varV");
-  modelLocation = uniformLocation(program, "varM");
-  GLint sampler = uniformLocation(program, "varTextureSampler");
-  for (const std::unique_ptr<Texture>& t : textures) t->samplerLocation = sampler;
-  lightLocation = uniformLocation(program, "varLightPosition");
-  opacityLocation = uniformLocation(program, "varOpacity");
+  shader.attach(shaderProgram);
+  viewLocation = shader.find("varV");
+  modelLocation = shader.find("varM");
+  for (const std::unique_ptr<Texture>& t : textures) t->samplerLocation = shader.sampler;
+  lightLocation = shader.find("varLightPosition");
+  opacityLocation = shader.find("varOpacity");
 }
 
 bool Model::beginDraw() {
-  if (!ready || !programUsable) return false;
+  if (!ready || !shader.usable) return false;
   static const glm::mat4 identity(1.0f);
-  glUseProgram(program);
-  glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, &mvp[0][0]);
+  glUseProgram(shader.program);
+  glUniformMatrix4fv(shader.mvp, 1, GL_FALSE, &mvp[0][0]);
   glUniformMatrix4fv(modelLocation, 1, GL_FALSE, &identity[0][0]);
   glUniformMatrix4fv(viewLocation, 1, GL_FALSE, &identity[0][0]);
   glUniform3f(lightLocation, 5.0f, 5.0f, 5.0f);
@@ -148,13 +139,13 @@ bool Model::beginDraw() {
 
   // The attributes go on whichever vertex array is bound; set-up code binds
   // them, draws never do.
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.name());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glBindBuffer(GL_ARRAY_BUFFER, uvBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, uvBuffer.name());
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glBindBuffer(GL_ARRAY_BUFFER, normalBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, normalBuffer.name());
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
   return true;
@@ -212,13 +203,11 @@ void Model::drawRanges(const GLint* first, const GLsizei* count, GLsizei ranges)
 
 void Model::release() {
   textures.clear();  // each texture frees its bitmap, and with it the OpenGL texture
-  deleteBuffer(vertexBuffer);
-  deleteBuffer(uvBuffer);
-  deleteBuffer(normalBuffer);
-  if (vertexArray != 0) glDeleteVertexArrays(1, &vertexArray);
-  vertexArray = 0;
-  program = 0;  // borrowed from the Game, which deletes it
-  programUsable = false;
+  vertexBuffer.release();
+  uvBuffer.release();
+  normalBuffer.release();
+  vertexArray.release();
+  shader.forget();  // borrowed from the Game, which deletes it
   ready = false;
   meshTexture.clear();
   meshCount.clear();

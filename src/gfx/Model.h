@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "gfx/GL.h"
+#include "gfx/GpuObjects.h"
 #include "gfx/Texture.h"
 
 // A textured triangle mesh on the GPU, with its textures, its shader
@@ -17,18 +18,19 @@
 class Model {
  public:
   bool ready = false;
-  GLuint vertexArray = 0;
-  GLuint vertexBuffer = 0;
-  GLuint uvBuffer = 0;
-  GLuint normalBuffer = 0;
+  GpuVertexArray vertexArray;
+  GpuBuffer vertexBuffer;
+  GpuBuffer uvBuffer;
+  GpuBuffer normalBuffer;
   std::vector<glm::vec3> vertices;  // three per triangle, meshes one after another
   std::vector<glm::vec2> uvs;
   std::vector<glm::vec3> normals;
   glm::mat4 mvp{1.0f};  // written by the caller before each draw
-  GLint mvpLocation = -1;
+  // The program, borrowed, with "varMVP" and "varTextureSampler"; the
+  // imported models' programs also take these.
+  ProgramUse shader;
   GLint viewLocation = -1;
   GLint modelLocation = -1;
-  GLuint program = 0;
   GLint lightLocation = -1;
   // How opaque the model is drawn, 1 whole to 0 not at all, for a program
   // that takes "varOpacity" (the imported models'); below 1 it is blended
@@ -40,8 +42,6 @@ class Model {
   std::vector<int> meshCount;
   std::vector<int> meshTexture;  // index into textures, or -1: draw without binding one
   int materialCount = 0;
-  // The program linked: a model whose shaders failed is kept but not drawn.
-  bool programUsable = false;
 
   Model() = default;
   Model(const Model&) = delete;

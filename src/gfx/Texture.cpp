@@ -1,5 +1,7 @@
 #include "gfx/Texture.h"
 
+#include "gfx/GpuObjects.h"
+
 #include <cstdio>
 
 #include "base/PrintablePath.h"
@@ -67,12 +69,7 @@ bool Texture::load(const char* path, bool clamp) {
     return false;
   }
   GLuint name = al_get_opengl_texture(bitmap);
-  glBindTexture(GL_TEXTURE_2D, name);
-  GLint wrap = clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  applyTextureSampling(name, TextureSampling{!clamp, true, false});
   glTexture = name;
   return true;
 }

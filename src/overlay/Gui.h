@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "gfx/GL.h"
+#include "gfx/GpuObjects.h"
 #include "gfx/Texture.h"
 
 // One draw of the overlay: triangles in overlay units, their texture
@@ -25,12 +26,9 @@ class TextRenderer {
  public:
   ALLEGRO_BITMAP* fontBitmap = nullptr;  // owned; its OpenGL texture goes with it
   GLuint fontTexture = 0;
-  GLuint vertexBuffer = 0;
-  GLuint uvBuffer = 0;
-  GLuint program = 0;  // shared; the Game deletes it
-  bool programUsable = false;  // it linked: a failed program is never drawn with
-  GLint samplerLocation = -1;
-  GLint mvpLocation = -1;
+  GpuBuffer vertexBuffer;
+  GpuBuffer uvBuffer;
+  ProgramUse shader;  // the overlay's program, borrowed; a failed one is never drawn with
   GLint outlineLocation = -1;
   // The dark outline around the glyphs, in texels of the atlas (32 to a
   // cell drawn 20 pixels high): about a pixel and a half on screen.
@@ -62,12 +60,9 @@ class Gui {
  public:
   TextRenderer text;
   std::vector<std::unique_ptr<Texture>> images;
-  GLuint quadVertexArray = 0;
-  GLuint quadVertexBuffer = 0;
-  GLuint quadUvBuffer = 0;
-  GLuint program = 0;  // shared; the Game deletes it
-  GLint samplerLocation = -1;
-  GLint mvpLocation = -1;
+  // Bound once by init and for good: every overlay draw sets its attributes
+  // on it.
+  GpuVertexArray quadVertexArray;
   glm::mat4 projection{1.0f};
   glm::mat4 view{1.0f};
 

@@ -54,21 +54,10 @@ Minimap::~Minimap() { release(); }
 
 void Minimap::init(GLuint guiProgram) {
   pixels.assign(static_cast<size_t>(kPixels) * kPixels * 4, 0);
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPixels, kPixels, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               pixels.data());
-  // Cells stay crisp squares.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glGenBuffers(1, &vertexBuffer);
-  glGenBuffers(1, &uvBuffer);
-  program = guiProgram;
-  programUsable = programLinked(program);
-  samplerLocation = uniformLocation(program, "varTextureSampler");
-  mvpLocation = uniformLocation(program, "varMVP");
+  texture.create(kPixels, kPixels, pixels.data(), false);  // cells stay crisp squares
+  vertexBuffer.create();
+  uvBuffer.create();
+  shader.attach(guiProgram);
 }
 
 void Minimap::paint(const std::vector<uint8_t>& cellKinds, const std::vector<uint8_t>* seen,
@@ -134,10 +123,8 @@ void Minimap::paint(const std::vector<uint8_t>& cellKinds, const std::vector<uin
 }
 
 void Minimap::draw(const float* mvp, float overlayWidth) {
-  if (texture == 0 || !programUsable || window.width == 0 || window.height == 0) return;
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPixels, kPixels, GL_RGBA, GL_UNSIGNED_BYTE,
-                  pixels.data());
+  if (texture.name() == 0 || !shader.usable || window.width == 0 || window.height == 0) return;
+  texture.update(pixels.data());
 
   // The top-right corner; the texture's first row is the map's top row.
   float w = static_cast<float>(window.width * pixelsPerCell);
@@ -147,19 +134,16 @@ void Minimap::draw(const float* mvp, float overlayWidth) {
   const glm::vec2 corners[6] = {{left, top},    {right, top}, {left, bottom},
                                 {right, top},   {left, bottom}, {right, bottom}};
   const glm::vec2 uv[6] = {{0, 0}, {u, 0}, {0, v}, {u, 0}, {0, v}, {u, v}};
-  OverlayDraw draw{program, mvpLocation, samplerLocation, texture, vertexBuffer, uvBuffer};
+  OverlayDraw draw{shader.program, shader.mvp,         shader.sampler,
+                   texture.name(), vertexBuffer.name(), uvBuffer.name()};
   draw.triangles(corners, uv, 6, mvp);
 }
 
 void Minimap::release() {
-  for (GLuint* buffer : {&vertexBuffer, &uvBuffer}) {
-    if (*buffer != 0) glDeleteBuffers(1, buffer);
-    *buffer = 0;
-  }
-  if (texture != 0) glDeleteTextures(1, &texture);
-  texture = 0;
-  program = 0;
-  programUsable = false;
+  vertexBuffer.release();
+  uvBuffer.release();
+  texture.release();
+  shader.forget();
   std::vector<uint8_t>().swap(pixels);
   window = MinimapWindow{};
 }

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "gfx/GL.h"
+#include "gfx/GpuObjects.h"
 
 // The cells a minimap shows: at most `size` x `size` cells, the player's
 // cell as near the middle as the maze allows, never beyond the maze's edges
@@ -35,13 +36,10 @@ class Minimap {
   std::vector<uint8_t> pixels;  // kPixels x kPixels, RGBA, the top row first
   MinimapWindow window;
   int pixelsPerCell = kMinPixelsPerCell;  // for the window painted last
-  GLuint texture = 0;
-  GLuint vertexBuffer = 0;
-  GLuint uvBuffer = 0;
-  GLuint program = 0;  // shared; the Game deletes it
-  bool programUsable = false;
-  GLint samplerLocation = -1;
-  GLint mvpLocation = -1;
+  GpuTexture texture;
+  GpuBuffer vertexBuffer;
+  GpuBuffer uvBuffer;
+  ProgramUse shader;  // the overlay's program, borrowed
 
   Minimap() = default;
   Minimap(const Minimap&) = delete;

@@ -33,27 +33,21 @@ void ParticleSystem::initPool() {
 
 void ParticleSystem::init(GLuint particleProgram) {
   initPool();
-  glGenVertexArrays(1, &vertexArray);
-  glBindVertexArray(vertexArray);
+  vertexArray.create();
   texture.load(assetPath(asset::kParticleImage).c_str(), false);
 
-  glGenBuffers(1, &billboardBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
-  glBufferData(GL_ARRAY_BUFFER, sizeof kBillboard, kBillboard, GL_STATIC_DRAW);
-  glGenBuffers(1, &positionSizeBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, positionSizeBuffer);
-  glBufferData(GL_ARRAY_BUFFER, kPositionSizeBytes, nullptr, GL_STREAM_DRAW);
-  glGenBuffers(1, &colorBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, colorBuffer);
-  glBufferData(GL_ARRAY_BUFFER, kColorBytes, nullptr, GL_STREAM_DRAW);
+  billboardBuffer.create();
+  billboardBuffer.upload(kBillboard, sizeof kBillboard);
+  positionSizeBuffer.create();
+  positionSizeBuffer.upload(nullptr, kPositionSizeBytes, GL_STREAM_DRAW);
+  colorBuffer.create();
+  colorBuffer.upload(nullptr, kColorBytes, GL_STREAM_DRAW);
 
-  program = particleProgram;
-  programUsable = programLinked(program);
-  cameraRightLocation = uniformLocation(program, "varCameraRight");
-  cameraUpLocation = uniformLocation(program, "varCameraUp");
-  vpLocation = uniformLocation(program, "varVP");
-  samplerLocation = uniformLocation(program, "varTextureSampler");
-  texture.samplerLocation = samplerLocation;
+  shader.attach(particleProgram);
+  cameraRightLocation = shader.find("varCameraRight");
+  cameraUpLocation = shader.find("varCameraUp");
+  vpLocation = shader.find("varVP");
+  texture.samplerLocation = shader.sampler;
 }
 
 void ParticleSystem::restartClock() { lastTime = static_cast<float>(gameClock()); }
@@ -167,19 +161,17 @@ void ParticleSystem::setMatrices(const glm::mat4& projectionMatrix, const glm::m
 }
 
 void ParticleSystem::draw() {
-  if (liveCount == 0 || !programUsable) return;
+  if (liveCount == 0 || !shader.usable) return;
 
   // Orphan the buffers, then fill only the live part.
-  glBindBuffer(GL_ARRAY_BUFFER, positionSizeBuffer);
-  glBufferData(GL_ARRAY_BUFFER, kPositionSizeBytes, nullptr, GL_DYNAMIC_DRAW);
+  positionSizeBuffer.upload(nullptr, kPositionSizeBytes, GL_DYNAMIC_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, liveCount * 4 * sizeof(float), positionSizeData.get());
-  glBindBuffer(GL_ARRAY_BUFFER, colorBuffer);
-  glBufferData(GL_ARRAY_BUFFER, kColorBytes, nullptr, GL_DYNAMIC_DRAW);
+  colorBuffer.upload(nullptr, kColorBytes, GL_DYNAMIC_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, liveCount * 4, colorData.get());
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program);
+  glUseProgram(shader.program);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture.glTexture);
   glUniform1i(texture.samplerLocation, 0);
@@ -191,15 +183,15 @@ void ParticleSystem::draw() {
   glUniformMatrix4fv(vpLocation, 1, GL_FALSE, &vp[0][0]);
 
   glEnableVertexAttribArray(3);
-  glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer.name());
   glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
   glVertexAttribDivisor(3, 0);
   glEnableVertexAttribArray(4);
-  glBindBuffer(GL_ARRAY_BUFFER, positionSizeBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, positionSizeBuffer.name());
   glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
   glVertexAttribDivisor(4, 1);
   glEnableVertexAttribArray(5);
-  glBindBuffer(GL_ARRAY_BUFFER, colorBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, colorBuffer.name());
   glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
   glVertexAttribDivisor(5, 1);
 
@@ -214,14 +206,11 @@ void ParticleSystem::draw() {
 void ParticleSystem::release() {
   positionSizeData.reset();
   colorData.reset();
-  for (GLuint* buffer : {&positionSizeBuffer, &billboardBuffer, &colorBuffer}) {
-    if (*buffer != 0) glDeleteBuffers(1, buffer);
-    *buffer = 0;
-  }
-  program = 0;  // borrowed from the Game, which deletes it
-  programUsable = false;
-  if (vertexArray != 0) glDeleteVertexArrays(1, &vertexArray);
-  vertexArray = 0;
+  positionSizeBuffer.release();
+  billboardBuffer.release();
+  colorBuffer.release();
+  shader.forget();  // borrowed from the Game, which deletes it
+  vertexArray.release();
   texture.release();
   std::vector<Particle>().swap(particles);
   std::vector<glm::vec4>().swap(colors);

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "gfx/GL.h"
+#include "gfx/GpuObjects.h"
 #include "gfx/Texture.h"
 
 // The particle colours a level gives the player: 51 records r, g, b, a on
@@ -41,17 +42,15 @@ class ParticleSystem {
   std::unique_ptr<uint8_t[]> colorData;       // r, g, b, a per live particle
   glm::mat4 projection{1.0f};
   glm::mat4 view{1.0f};
-  GLuint program = 0;  // shared; the Game deletes it
-  bool programUsable = false;  // it linked: a failed program is never drawn with
+  ProgramUse shader;  // the particles' program, borrowed; a failed one is never drawn with
   GLint cameraRightLocation = -1;
   GLint cameraUpLocation = -1;
   GLint vpLocation = -1;
-  GLint samplerLocation = -1;
   Texture texture;
-  GLuint vertexArray = 0;
-  GLuint billboardBuffer = 0;
-  GLuint positionSizeBuffer = 0;
-  GLuint colorBuffer = 0;
+  GpuVertexArray vertexArray;
+  GpuBuffer billboardBuffer;
+  GpuBuffer positionSizeBuffer;
+  GpuBuffer colorBuffer;
 
   ParticleSystem() = default;
   ParticleSystem(const ParticleSystem&) = delete;

@@ -61,13 +61,13 @@ TEST(Model, SixMeshesAreLaidOutAndUploaded) {
     EXPECT_NE(texture->glTexture, 0u);
     EXPECT_EQ(texture->samplerLocation, glGetUniformLocation(game.textureProgram, "varTextureSampler"));
   }
-  EXPECT_EQ(readBuffer<glm::vec3>(model.vertexBuffer, 36), all);
-  EXPECT_EQ(readBuffer<glm::vec2>(model.uvBuffer, 36).size(), 36u);
-  EXPECT_EQ(readBuffer<glm::vec3>(model.normalBuffer, 36)[35], glm::vec3(0, 0, 1));
-  EXPECT_EQ(model.mvpLocation, glGetUniformLocation(game.textureProgram, "varMVP"));
+  EXPECT_EQ(readBuffer<glm::vec3>(model.vertexBuffer.name(), 36), all);
+  EXPECT_EQ(readBuffer<glm::vec2>(model.uvBuffer.name(), 36).size(), 36u);
+  EXPECT_EQ(readBuffer<glm::vec3>(model.normalBuffer.name(), 36)[35], glm::vec3(0, 0, 1));
+  EXPECT_EQ(model.shader.mvp, glGetUniformLocation(game.textureProgram, "varMVP"));
   EXPECT_TRUE(glErrors().empty());
 
-  GLuint buffers[3] = {model.vertexBuffer, model.uvBuffer, model.normalBuffer};
+  GLuint buffers[3] = {model.vertexBuffer.name(), model.uvBuffer.name(), model.normalBuffer.name()};
   model.release();
   model.release();  // the player's model is released twice at shutdown
   for (GLuint b : buffers) EXPECT_FALSE(glIsBuffer(b));

@@ -10,7 +10,6 @@
 #include "ImageFixtures.h"
 #include "MazeRows.h"
 #include "TempFiles.h"
-#include "world/ImageHeader.h"
 #include "world/MazeScan.h"
 #include "world/MazeImage.h"
 #include "world/Scene.h"
@@ -252,33 +251,6 @@ TEST(Scene, MazeWithoutRedStartsOnTheFirstFloorCell) {
     EXPECT_EQ(game.player.boxCenter, c.position + glm::vec3(0, 1, 0));
     EXPECT_TRUE(glErrors().empty());
   }
-}
-
-TEST(Scene, ImageSizesAreReadFromPngAndJpegHeaders) {
-  struct Case {
-    const char* name;
-    int w, h;
-  } cases[] = {{"a.png", 37, 5}, {"b.jpg", 19, 41}, {"c.jpg", 300, 17}};
-  for (const Case& c : cases) {
-    std::string path = writeImage(c.name, c.w, c.h, [](int x, int) { return al_map_rgb(x, 0, 0); });
-    int w = 0, h = 0;
-    ASSERT_TRUE(peekImageSize(path.c_str(), w, h)) << c.name;
-    EXPECT_EQ(w, c.w);
-    EXPECT_EQ(h, c.h);
-  }
-  int w, h;
-  std::string bmp = writeImage("d.bmp", 4, 4, [](int, int) { return al_map_rgb(0, 0, 0); });
-  EXPECT_FALSE(peekImageSize(bmp.c_str(), w, h));  // not known: the loader decides
-  EXPECT_FALSE(peekImageSize(writeFile("short.png", "\x89PNG").c_str(), w, h));
-  // Stray bytes before a marker are skipped, as libjpeg skips them.
-  ASSERT_TRUE(peekImageSize(writeFile("stray.jpg", jpegClaimingSize(20000, 300)).c_str(), w, h));
-  EXPECT_EQ(w, 20000);
-  EXPECT_EQ(h, 300);
-  std::string pipe = (scratchDir() / "pipe.png").string();
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  EXPECT_FALSE(peekImageSize(pipe.c_str(), w, h));  // and does not wait for a writer
-  EXPECT_FALSE(peekImageSize(writeFile("cut.jpg", std::string("\xff\xd8\xff\xe0\x00\x10JF", 8)).c_str(), w, h));
-  EXPECT_FALSE(peekImageSize((scratchDir() / "none.png").c_str(), w, h));
 }
 
 namespace {

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "base/Seams.h"
 
 namespace {
-// A game with start-up's input defaults, no window.
+double stoppedClock() { return 12.5; }
+
+// A game with start-up's input defaults, no window, and a clock that stands
+// still (pausing and resuming read it).
 struct InputTest : testing::Test {
   Game game{NoRun{}};
   void SetUp() override {
+    setGameClock(stoppedClock);
     game.setWindowDefaults();
     game.setCameraDefaults();
     game.setInputDefaults();
   }
+  void TearDown() override { setGameClock(nullptr); }
   void axes(int dx, int dy, int dz) {
     ALLEGRO_MOUSE_EVENT m{};
     m.dx = dx;
