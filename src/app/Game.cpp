@@ -40,6 +40,9 @@ void Game::startAndPlay() {
   started = true;
   setDefaults();
   loadScene();
+  // Last, so start-up's own lines keep their order: says so itself when
+  // there is no audio device.
+  sound.start(settings.volume);
   openglErrors += reportOpenGlErrors("after start-up, frame", framesDrawn);
   runEventLoop();
   // A size or fullscreen the player chose in play is there next time.
@@ -163,7 +166,6 @@ void Game::setDefaults() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   setInputDefaults();
   applySettings();
-  sound.start(settings.volume);  // says so itself when there is none
   player.model.importFile(assetPath(asset::kPlayerModel).c_str(), standardProgram);
   // Kept by name: the second request finds the first.
   gui.addImage(assetPath(asset::kOverlayCircle3).c_str());

@@ -202,9 +202,10 @@ lost_output 2 --check clean.png
 
 # --help and --version print and succeed without a display; with one, they
 # still start nothing (no OpenGL line).
+usage_first="Usage: tarvish [--settings FILE] [MAZE]"
 run --help
 expect_status 0 "--help"
-[ "$(head -n 1 "$LOG")" = "Usage: tarvish [MAZE]" ] || fail "--help does not begin with the usage"
+[ "$(head -n 1 "$LOG")" = "$usage_first" ] || fail "--help does not begin with the usage"
 expect_line "       tarvish --check MAZE [--picture OUT.png]"
 run --version
 expect_status 0 "--version"
@@ -219,7 +220,7 @@ for bad in "--bogus" "-x" "--picture out.png maze.png" "--check" "a.png b.png"; 
   run $bad
   expect_status 2 "tarvish $bad"
   [ ! -s "$LOG" ] || fail "tarvish $bad printed on standard output"
-  sed -n 2p "$ERR" | grep -qxF "Usage: tarvish [MAZE]" || fail "tarvish $bad: no usage after the first line"
+  sed -n 2p "$ERR" | grep -qxF "$usage_first" || fail "tarvish $bad: no usage after the first line"
 done
 run --bogus maze.png
 [ "$(head -n 1 "$ERR")" = "tarvish: unknown option '--bogus'" ] || fail "the unknown option is not named"
