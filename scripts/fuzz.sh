@@ -5,11 +5,18 @@
 # from its seeds in fuzz/corpus at every run. A crash found by this run
 # leaves its input in out/fuzz/<this run>/ and makes the script fail; those
 # of earlier runs are kept there but never fail a later run. Turn each crash
-# into a regression test (a seed, or a case of the broken-asset runs).
+# into a regression test (a seed, or a case of the broken-asset runs). A
+# fuzzer that ends with a failure of any kind (a crash, a leak, a timeout,
+# running out of memory, or not starting at all) fails the script, with
+# the end of its output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
 seconds=${1:-60}
+if ! [[ $seconds =~ ^[1-9][0-9]{0,5}$ ]]; then
+  echo "usage: $0 [SECONDS PER TARGET, default 60]" >&2
+  exit 2
+fi
+./scripts/setup.sh
 
 CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARVISH_WERROR="${TARVISH_WERROR:-OFF}" >/dev/null
@@ -18,6 +25,8 @@ cmake --build build-fuzz -j"$(nproc 2>/dev/null || echo 2)"
 corpora=${TARVISH_FUZZ_CORPUS:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvish-fuzz}
 artifacts=out/fuzz/$(date +%Y%m%d-%H%M%S)-$$
 mkdir -p "$artifacts"
+log=$(mktemp /tmp/tarvish_fuzz_XXXXXX)
+trap 'rm -f "$log"' EXIT
 status=0
 for target in maze_scan maze_check model_import image_decode; do
   seeds=fuzz/corpus/${target%%_*}
@@ -28,11 +37,16 @@ for target in maze_scan maze_check model_import image_decode; do
   echo "=== ${target}_fuzzer for ${seconds} s, corpus $corpus ($(find "$corpus" -type f | wc -l) inputs) ==="
   # Leak checking is on for every target; the suppressions are those of the
   # sanitizer build (the system's libraries and Assimp's own leaks).
-  if ! ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
-       ./build-fuzz/${target}_fuzzer "$corpus" -max_total_time="$seconds" -timeout=10 \
-       -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$artifacts/${target}-" \
-       2>&1 | grep -E '^(#[0-9]+ +DONE|==[0-9]+==|SUMMARY|stat::number_of_executed_units|Done)' ; then
-    :
+  fuzzer_status=0
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
+    ./build-fuzz/${target}_fuzzer "$corpus" -max_total_time="$seconds" -timeout=10 \
+    -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$artifacts/${target}-" \
+    >"$log" 2>&1 || fuzzer_status=$?
+  grep -E '^(#[0-9]+ +DONE|==[0-9]+==|SUMMARY|stat::number_of_executed_units|Done)' "$log" || true
+  if [ "$fuzzer_status" -ne 0 ]; then
+    echo "${target}_fuzzer failed with exit status $fuzzer_status; the end of its output:"
+    tail -n 40 "$log"
+    status=1
   fi
   if ls "$artifacts/${target}"-* >/dev/null 2>&1; then
     echo "${target}_fuzzer found a crash: $(ls "$artifacts/${target}"-*)"
