@@ -73,20 +73,21 @@ e2e_copy_assets() {
 }
 
 # Starts the game with its working directory $1 and the arguments after it,
-# standard input empty, and waits for its window and its first frame (up to
-# 30 s): the window appears before the event queue exists, and a mouse move
-# made then would be lost; once the first frame is drawn, start-up has
-# printed all it prints and the game listens for input.
+# standard input empty, and waits for its window and its first frame, up to
+# a minute (a maze of millions of cells in the sanitizer build on a busy
+# machine takes its time). The window appears before the event queue
+# exists, and a mouse move made then would be lost; once the first frame is
+# drawn, start-up has printed all it prints and the game listens for input.
 e2e_start_in() {
   local dir="$1" status=0
   shift
   (cd "$dir" && exec env LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" "$@" </dev/null >"$LOG" 2>"$ERR") &
   GAME_PID=$!
-  WID=$("$E2E_HELPERS/wait_frame" "$GAME_PID" "Tarvish Game" 30) || status=$?
+  WID=$("$E2E_HELPERS/wait_frame" "$GAME_PID" "Tarvish Game" 60) || status=$?
   case "$status" in
     0) [[ $WID =~ ^[0-9]+$ ]] || fail "wait_frame gave '$WID', not a window id" ;;
     3) fail "the game ended before drawing its first frame" ;;
-    *) fail "no first frame of a window titled 'Tarvish Game' within 30 s (wait_frame status $status)" ;;
+    *) fail "no first frame of a window titled 'Tarvish Game' within 60 s (wait_frame status $status)" ;;
   esac
   # Keyboard focus follows the pointer on a bare X server: put it inside
   # (unless the test wants the pointer left where it was).

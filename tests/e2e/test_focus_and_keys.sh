@@ -37,7 +37,7 @@ xdotool key z key z  # back to third person
 echo "--- losing the focus"
 "$OTHER_WINDOW" "Other Window" &
 OTHER_PID=$!
-trap 'kill "$OTHER_PID" 2>/dev/null; e2e_cleanup' EXIT
+trap 'kill "$OTHER_PID" 2>/dev/null || true; e2e_cleanup' EXIT
 OTHER=""
 for _ in $(seq 1 100); do
   OTHER=$(xdotool search --onlyvisible --name '^Other Window$' 2>/dev/null | head -n 1 || true)
