@@ -65,10 +65,20 @@ void check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
+char modelFolder[] = "/tmp/tarvish_fuzz_XXXXXX";
+
+// The folder and its file go when the run ends (libFuzzer ends a timed run
+// through exit), so that runs do not pile folders up in /tmp.
+void removeModelFolder() {
+  std::remove((std::string(modelFolder) + "/m.obj").c_str());
+  rmdir(modelFolder);
+}
+
 const std::string& modelPath() {
   static std::string path = [] {
-    char dir[] = "/tmp/tarvish_fuzz_XXXXXX";
-    return std::string(mkdtemp(dir)) + "/m.obj";
+    if (mkdtemp(modelFolder) == nullptr) return std::string();
+    std::atexit(removeModelFolder);
+    return std::string(modelFolder) + "/m.obj";
   }();
   return path;
 }
@@ -82,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   const unsigned flags = aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices |
                          aiProcess_Triangulate | aiProcess_SortByPType;
+  if (modelPath().empty()) return 0;
   std::FILE* file = std::fopen(modelPath().c_str(), "wb");
   if (file == nullptr) return 0;
   std::fwrite(data, 1, size, file);

@@ -9,37 +9,48 @@
 #
 # With a maze image, the game plays it from a copy of assets/ in which it
 # replaces assets/mazes/maze_02.png (e.g. one written by
-# build/bench/write_maze 2047 7 maze.png). Run after a build. TARVISH_GAME
-# names another game binary to measure (another build, for comparing).
+# build/bench/write_maze 2047 7 maze.png). Run after a build of the game and
+# the benchmarks (cmake --build build --target tarvish benchmarks).
+# TARVISH_GAME names another game binary to measure (another build, for
+# comparing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# In an X server of its own, started the one way every test and script
+# starts one (tests/support/with_xvfb.sh: a free display, no reset).
+if [ -z "${TARVISH_FPS_XVFB:-}" ]; then
+  export TARVISH_FPS_XVFB=1
+  exec "$root/tests/support/with_xvfb.sh" -s "-screen 0 800x600x24" bash "$0" "$@"
+fi
 build=$(cd "$root/${TARVISH_BUILD_DIR:-build}" && pwd)
 gameBinary=$(readlink -f "${TARVISH_GAME:-$build/tarvish}")
 maze=${1:-}
 seconds=${2:-10}
-[ -n "$maze" ] && maze=$(readlink -f "$maze")
+# A whole number of seconds: it goes into arithmetic, which would run any
+# command written into it.
+if ! [[ $seconds =~ ^[1-9][0-9]{0,4}$ ]]; then
+  echo "usage: $0 [MAZE.png] [SECONDS, 1 to 99999]" >&2
+  exit 2
+fi
+if [ -n "$maze" ]; then maze=$(readlink -f "$maze"); fi
+counter=$build/bench/libswap_counter.so
+if [ ! -f "$counter" ] || [ ! -x "$gameBinary" ]; then
+  echo "measure_fps: build the game and the benchmarks first: cmake --build ${TARVISH_BUILD_DIR:-build} --target tarvish benchmarks" >&2
+  exit 1
+fi
 
 work=$(mktemp -d /tmp/tarvish_fps_XXXXXX)
-xvfb=""
 game=""
 cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  if [ -n "$game" ]; then kill "$game" 2>/dev/null || true; fi
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 cp -r "$root/assets" "$work/"
-[ -n "$maze" ] && cp "$maze" "$work/assets/mazes/maze_02.png"
+if [ -n "$maze" ]; then cp "$maze" "$work/assets/mazes/maze_02.png"; fi
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "measure_fps: no X server"; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-(cd "$work" && exec env LD_PRELOAD="$build/bench/libswap_counter.so" \
+(cd "$work" && exec env LD_PRELOAD="$counter" \
    SWAP_COUNTER_LOG="$work/swaps.txt" "$gameBinary" </dev/null >"$work/game.log" 2>&1) &
 game=$!
 
@@ -62,5 +73,5 @@ head -n "$lines" "$work/swaps.txt" | awk -v s="$seconds" '
   }'
 
 window=$(xdotool search --name '^Tarvish Game$' 2>/dev/null | head -n 1 || true)
-[ -n "$window" ] && xdotool key --window "$window" Escape 2>/dev/null
+if [ -n "$window" ]; then xdotool key --window "$window" Escape 2>/dev/null || true; fi
 for _ in $(seq 1 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done

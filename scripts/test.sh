@@ -13,5 +13,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TARVISH_CMAKE_ARGS:-}
 cmake --build "$build" -j"$jobs"
 root=$PWD
 cd "$build"
+# One test more than there are cores: the end-to-end tests spend part of
+# their time waiting on the game, and the extra one fills that time.
 "$root/tests/support/with_xvfb.sh" -s "-screen 0 1024x768x24" \
-  ctest --output-on-failure -j"$jobs" "$@"
+  ctest --output-on-failure -j"$((jobs + 1))" "$@"

@@ -2,13 +2,26 @@
 # virtual X server of its own and drives it with real X input (xdotool).
 # Usage in a test: source lib.sh "$@"
 # (arguments: game binary, close_window, make_fixture)
+#
+# Strict mode: a command that fails where nothing checks its status ends the
+# test with a line naming it, and so does a failed screenshot, comparison or
+# pixel reading inside the helpers below, wherever they are called from (a
+# test must never pass on a picture that was not taken).
 
-set -u
+set -euo pipefail
+shopt -s inherit_errexit
+if [ $# -lt 2 ]; then
+  echo "usage: $0 GAME CLOSE_WINDOW [MAKE_FIXTURE]" >&2
+  exit 2
+fi
 GAME=$(readlink -f "$1")
 CLOSE_WINDOW=$(readlink -f "$2")
-MAKE_FIXTURE=$(readlink -f "${3:-}")
+MAKE_FIXTURE=""
+if [ -n "${3:-}" ]; then MAKE_FIXTURE=$(readlink -f "$3"); fi
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 REPO_ROOT=$(cd "$E2E_DIR/../.." && pwd)
+# The small X programs built beside close_window: wait_frame, other_window.
+E2E_HELPERS=$(dirname "$CLOSE_WINDOW")
 
 # Re-run the calling script inside its own virtual X server.
 if [ -z "${TARVISH_E2E_XVFB:-}" ]; then
@@ -21,21 +34,34 @@ WORK=$(mktemp -d /tmp/tarvish_e2e_XXXXXX)
 export XDG_DATA_HOME="$WORK/data"
 export XDG_CONFIG_HOME="$WORK/config"
 trap 'e2e_cleanup' EXIT
+# Where errexit ends the test, the command that failed is named first.
+set -o errtrace
+trap 'e2e_on_error $? "$BASH_COMMAND" "$LINENO" "${BASH_SOURCE[0]##*/}"' ERR
 GAME_PID=""
 WID=""
 LOG="$WORK/stdout.txt"
 ERR="$WORK/stderr.txt"
 
 e2e_cleanup() {
-  if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -9 "$GAME_PID" 2>/dev/null; fi
+  if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -9 "$GAME_PID" 2>/dev/null || true; fi
   rm -rf "$WORK"
+}
+
+e2e_show_output() {
+  echo "--- game stdout ---"; cat "$LOG" 2>/dev/null || true
+  echo "--- game stderr ---"; tail -n 30 "$ERR" 2>/dev/null || true
 }
 
 fail() {
   echo "FAIL: $*"
-  echo "--- game stdout ---"; cat "$LOG" 2>/dev/null
-  echo "--- game stderr ---"; tail -n 30 "$ERR" 2>/dev/null
+  e2e_show_output
   exit 1
+}
+
+e2e_on_error() {
+  echo "FAIL: status $1 from: $2 (line $3 of $4)"
+  # Once, from the test's own shell, not from each shell between.
+  if [ "$BASH_SUBSHELL" -eq 0 ]; then e2e_show_output; fi
 }
 
 # A copy of the shipped assets in a fresh directory, to break on purpose.
@@ -48,27 +74,22 @@ e2e_copy_assets() {
 }
 
 # Starts the game with its working directory $1 and the arguments after it,
-# standard input empty, and waits for its window.
+# standard input empty, and waits for its window and its first frame, up to
+# a minute (a maze of millions of cells in the sanitizer build on a busy
+# machine takes its time). The window appears before the event queue
+# exists, and a mouse move made then would be lost; once the first frame is
+# drawn, start-up has printed all it prints and the game listens for input.
 e2e_start_in() {
-  local dir="$1"
+  local dir="$1" status=0
   shift
   (cd "$dir" && exec env LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" "$@" </dev/null >"$LOG" 2>"$ERR") &
   GAME_PID=$!
-  WID=""
-  for _ in $(seq 1 200); do
-    WID=$(xdotool search --onlyvisible --name '^Tarvish Game$' 2>/dev/null | head -n 1)
-    [ -n "$WID" ] && break
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -z "$WID" ]; then
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared"
-    fail "no window titled 'Tarvish Game' appeared"
-  fi
-  # Once the first frame is drawn, start-up has printed all it prints and
-  # the game listens for input: the window appears before the event queue
-  # exists, and a mouse move made then would be lost.
-  e2e_wait_first_frame
+  WID=$("$E2E_HELPERS/wait_frame" "$GAME_PID" "Tarvish Game" 60) || status=$?
+  case "$status" in
+    0) [[ $WID =~ ^[0-9]+$ ]] || fail "wait_frame gave '$WID', not a window id" ;;
+    3) fail "the game ended before drawing its first frame" ;;
+    *) fail "no first frame of a window titled 'Tarvish Game' within 60 s (wait_frame status $status)" ;;
+  esac
   # Keyboard focus follows the pointer on a bare X server: put it inside
   # (unless the test wants the pointer left where it was).
   if [ -z "${E2E_LEAVE_POINTER:-}" ]; then
@@ -76,44 +97,56 @@ e2e_start_in() {
   fi
 }
 
-# A screenshot of the game's window.
-e2e_shot() { import -window "$WID" "$1"; }
-
-# Waits up to 15 s for the game's first frame: until then the window is
-# black, and every frame has something else (at the least the dark blue
-# the game clears to).
-e2e_wait_first_frame() {
-  for _ in $(seq 1 150); do
-    e2e_shot "$WORK/first_frame.png"
-    awk -v m="$(convert "$WORK/first_frame.png" -format '%[fx:mean]' info:)" 'BEGIN { exit !(m > 0) }' &&
-      return 0
-    e2e_alive || fail "the game ended before drawing a frame"
-    sleep 0.1
-  done
-  fail "the game drew no frame within 15 s"
+# Runs import on the game's window: import -window "$WID" ARGUMENT...
+# import asks for a click on a window when the one it was given is gone, and
+# would wait for one for good: the window is looked for first, and import is
+# still ended if it takes a minute (the window went in between).
+e2e_import() {
+  xdotool getwindowgeometry "$WID" >/dev/null 2>&1 || {
+    e2e_alive || fail "the game has ended"
+    fail "there is no window $WID"
+  }
+  timeout 60 import -window "$WID" "$@"
 }
 
-# Pixels that differ (by more than 5 %) between two screenshots, below the
-# frame-rate line and the goal's lines (the top 70 rows).
+# A screenshot of the game's window into $1. PNG at zlib level 1 (-quality
+# 10): as lossless as import's default and several times cheaper to write.
+# A screenshot that cannot be taken fails the test.
+e2e_shot() {
+  rm -f "$1"
+  e2e_import -quality 10 "$1" || fail "could not take a screenshot of the game's window into $1"
+  [ -s "$1" ] || fail "the screenshot $1 is empty"
+}
+
+# Sets DIFFERING to the number of pixels that differ (by more than 5 %)
+# between two screenshots, below the frame-rate line and the goal's lines
+# (the top 70 rows), cropped as they are read, with no file in between. A
+# screenshot that is missing or cannot be read fails the test: it must
+# never count as "nothing changed".
 e2e_differ() {
-  convert "$1" -crop 800x530+0+70 +repage "$WORK/differ_a.png"
-  convert "$2" -crop 800x530+0+70 +repage "$WORK/differ_b.png"
-  compare -metric AE -fuzz 5% "$WORK/differ_a.png" "$WORK/differ_b.png" null: 2>&1 |
-    awk '{ printf "%d", $1 }'
+  local out status=0
+  out=$(compare -metric AE -fuzz 5% "$1[800x530+0+70]" "$2[800x530+0+70]" null: 2>&1) || status=$?
+  # compare exits with 0 for alike, 1 for different, 2 on an error.
+  [ "$status" -le 1 ] || fail "could not compare $1 with $2: $out"
+  [[ $out =~ ^[0-9]+(\.[0-9]+)?(e\+?[0-9]+)?$ ]] || fail "comparing $1 with $2 gave '$out', not a pixel count"
+  DIFFERING=$(awk -v n="$out" 'BEGIN { printf "%d", n }')
 }
 
 # Takes screenshots into $3 until one differs from $2 by more than ($1 =
 # more) or at most ($1 = most) $4 pixels, for up to 15 s; fails with $5 if
 # none does.
 e2e_wait_differ() {
-  local n
   for _ in $(seq 1 75); do
     e2e_shot "$3"
-    n=$(e2e_differ "$2" "$3")
-    if [ "$1" = more ]; then [ "$n" -gt "$4" ] && return 0; else [ "$n" -le "$4" ] && return 0; fi
+    e2e_differ "$2" "$3"
+    if [ "$1" = more ]; then
+      [ "$DIFFERING" -gt "$4" ] && return 0
+    else
+      [ "$DIFFERING" -le "$4" ] && return 0
+    fi
     sleep 0.2
   done
-  fail "$5 ($n pixels differ)"
+  fail "$5 ($DIFFERING pixels differ)"
 }
 e2e_wait_change() { e2e_wait_differ more "$@"; }
 e2e_wait_same() { e2e_wait_differ most "$@"; }
@@ -121,12 +154,14 @@ e2e_wait_same() { e2e_wait_differ most "$@"; }
 # Takes screenshots into $1 until two in a row 0.2 s apart differ by at most
 # $2 pixels: whatever was moving has come to rest. Up to 15 s.
 e2e_wait_still() {
+  local next="$WORK/still_next.png"
   e2e_shot "$1"
   for _ in $(seq 1 75); do
     sleep 0.2
-    e2e_shot "$WORK/still_next.png"
-    [ "$(e2e_differ "$1" "$WORK/still_next.png")" -le "$2" ] && { cp "$WORK/still_next.png" "$1"; return 0; }
-    cp "$WORK/still_next.png" "$1"
+    e2e_shot "$next"
+    e2e_differ "$1" "$next"
+    mv "$next" "$1"
+    [ "$DIFFERING" -le "$2" ] && return 0
   done
   fail "$3"
 }
@@ -137,7 +172,10 @@ e2e_wait_exit() {
   local limit=$(( $1 * 10 ))
   for _ in $(seq 1 "$limit"); do
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      wait "$GAME_PID"; EXIT_STATUS=$?; GAME_PID=""; return 0
+      EXIT_STATUS=0
+      wait "$GAME_PID" || EXIT_STATUS=$?
+      GAME_PID=""
+      return 0
     fi
     sleep 0.1
   done
@@ -148,18 +186,24 @@ e2e_alive() { kill -0 "$GAME_PID" 2>/dev/null; }
 
 # Ends the game with Escape and checks the clean ending.
 e2e_quit_and_check() {
-  xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
+  local status=0
+  xdotool keydown Escape sleep 0.1 keyup Escape
   e2e_wait_exit 20
   [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS, expected 0"
   [ "$(tail -n 1 "$LOG")" = "Game successfully ended" ] || fail "last line is not 'Game successfully ended'"
-  ! grep -q '^OpenGL error' "$LOG" || fail "the run raised OpenGL errors"
+  grep -q '^OpenGL error' "$LOG" || status=$?
+  [ "$status" -ne 0 ] || fail "the run raised OpenGL errors"
+  [ "$status" -eq 1 ] || fail "could not read the game's output $LOG"
 }
 
-e2e_screenshot() { import -window root "$1"; }
-
-# Prints "r g b" of pixel (x, y) of an image.
+# Sets PIXEL to "r g b" of pixel (x, y) of an image; an image that cannot be
+# read fails the test.
 e2e_pixel() {
-  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
+  local out
+  out=$(convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info: 2>&1) ||
+    fail "could not read pixel ($2, $3) of $1: $out"
+  [[ $out =~ ^[0-9]+\ [0-9]+\ [0-9]+$ ]] || fail "reading pixel ($2, $3) of $1 gave '$out'"
+  PIXEL=$out
 }
 
 # Waits up to 15 s for a line: start-up goes on printing after the window
@@ -175,4 +219,44 @@ expect_line() {
   done
   fail "missing line: $1"
 }
-expect_no_line() { ! grep -qF -- "$1" "$LOG" || fail "unexpected line: $1"; }
+expect_no_line() {
+  local status=0
+  grep -qF -- "$1" "$LOG" || status=$?
+  [ "$status" -ne 0 ] || fail "unexpected line: $1"
+  [ "$status" -eq 1 ] || fail "could not read the game's output $LOG"
+}
+
+# Tables of cases. A script with many cases can be shared out among several
+# CTest tests that run side by side: a line "# CTest shards: N" in it makes
+# tests/CMakeLists.txt add N tests, the K-th run with TARVISH_E2E_SHARD=K/N,
+# which plays only the cases numbered K, K + N, K + 2N, ... (from 1, in the
+# order the script comes to them). TARVISH_E2E_CASE, an extended regular
+# expression, plays only the cases whose names match it. Without either,
+# every case is played.
+E2E_CASES_SEEN=0
+E2E_CASES_RUN=0
+E2E_SHARD_K=1
+E2E_SHARD_N=1
+if [ -n "${TARVISH_E2E_SHARD:-}" ]; then
+  if ! [[ $TARVISH_E2E_SHARD =~ ^([1-9][0-9]*)/([1-9][0-9]*)$ ]] || ((BASH_REMATCH[1] > BASH_REMATCH[2])); then
+    fail "TARVISH_E2E_SHARD is '$TARVISH_E2E_SHARD', not K/N with 1 <= K <= N"
+  fi
+  E2E_SHARD_K=${BASH_REMATCH[1]}
+  E2E_SHARD_N=${BASH_REMATCH[2]}
+fi
+
+# e2e_case NAME: true (and says so) when this run is to play the case NAME.
+e2e_case() {
+  E2E_CASES_SEEN=$((E2E_CASES_SEEN + 1))
+  [ $(((E2E_CASES_SEEN - 1) % E2E_SHARD_N + 1)) -eq "$E2E_SHARD_K" ] || return 1
+  if [ -n "${TARVISH_E2E_CASE:-}" ] && ! [[ $1 =~ $TARVISH_E2E_CASE ]]; then return 1; fi
+  E2E_CASES_RUN=$((E2E_CASES_RUN + 1))
+  echo "--- $1"
+}
+
+# The end of a table: a run that played no case has tested nothing.
+e2e_cases_done() {
+  [ "$E2E_CASES_RUN" -gt 0 ] ||
+    fail "no case played of $E2E_CASES_SEEN (TARVISH_E2E_SHARD '${TARVISH_E2E_SHARD:-}', TARVISH_E2E_CASE '${TARVISH_E2E_CASE:-}')"
+  echo "PASS ($E2E_CASES_RUN of $E2E_CASES_SEEN cases)"
+}

@@ -6,28 +6,31 @@
 # game says what it could not use, plays on with real input, and ends
 # cleanly, with no OpenGL error. In the sanitizer build every case runs with
 # leak checking on: a leak fails the game's exit status.
+# CTest shards: 4
 source "$(dirname "$0")/lib.sh" "$@"
 
+# Walk, turn, emit particles, and step through the camera modes: one
+# xdotool run for all of it (its own sleeps between), as it is run for
+# every case.
 play_a_little() {
-  xdotool keydown w; sleep 0.3; xdotool keyup w
-  xdotool mousemove_relative -- 60 0; sleep 0.2
-  xdotool mousedown 1; sleep 0.3; xdotool mouseup 1
-  xdotool key z; sleep 0.2; xdotool key z; sleep 0.2; xdotool key z
+  xdotool keydown w sleep 0.3 keyup w mousemove_relative -- 60 0 sleep 0.2 \
+    mousedown 1 sleep 0.3 mouseup 1 key z sleep 0.2 key z sleep 0.2 key z
   e2e_alive || fail "the game ended while playing"
 }
 
 # run_case NAME SETUP [EXPECTED LINE...]: SETUP runs in the copy's directory.
 # A line given as "!TEXT" must not be printed at all (checked at the end).
-# TARVISH_E2E_CASE, an extended regular expression, runs only the cases
-# whose names match it.
+# Which cases a run plays: see e2e_case in lib.sh.
 run_case() {
   local name="$1" setup="$2"
   shift 2
-  if [ -n "${TARVISH_E2E_CASE:-}" ] && ! [[ $name =~ $TARVISH_E2E_CASE ]]; then return 0; fi
-  echo "--- $name"
+  e2e_case "$name" || return 0
   local dir
   dir=$(e2e_copy_assets)
-  (cd "$dir" && eval "$setup") || fail "could not set up $name"
+  # In the background and then waited for, so that errexit holds inside:
+  # any command of the setup that fails is caught, not just its last.
+  (cd "$dir" && eval "$setup") &
+  wait $! || fail "could not set up $name"
   e2e_start_in "$dir"
   local line
   for line in "$@"; do
@@ -196,4 +199,4 @@ run_case "a vertex shader that does not compile" \
 run_case "a program that does not link" \
   "printf '#version 330 core\\nout vec4 color;\\nvec4 shade();\\nvoid main() { color = shade(); }\\n' > assets/shaders/TextureFragmentShader.frag" \
   're:error: .*shade.*'
-echo PASS
+e2e_cases_done

@@ -3,7 +3,7 @@
 # (the game pauses then, until a click or P), and Allegro's Ctrl+Alt+End,
 # which would kill the game outright.
 source "$(dirname "$0")/lib.sh" "$@"
-OTHER_WINDOW="$(dirname "$CLOSE_WINDOW")/other_window"
+OTHER_WINDOW="$E2E_HELPERS/other_window"
 
 focus() { xdotool windowfocus --sync "$1"; }
 
@@ -19,8 +19,8 @@ xdotool key z
 e2e_wait_change "$WORK/first.png" "$WORK/first_person.png" 2000 "Z did not change the camera"
 xdotool key z key z  # back to third person
 e2e_wait_still "$WORK/moved.png" 0 "the view never came to rest after the first motion"
-n=$(e2e_differ "$WORK/first.png" "$WORK/moved.png")
-[ "$n" -lt 500 ] || fail "the first motion turned the view ($n pixels changed)"
+e2e_differ "$WORK/first.png" "$WORK/moved.png"
+[ "$DIFFERING" -lt 500 ] || fail "the first motion turned the view ($DIFFERING pixels changed)"
 # Later motions turn it as always: a quarter turn to the left (523 pixels at
 # 0.003 radians each) looks down the start corridor, which runs along +x.
 xdotool mousemove_relative -- -262 0
@@ -38,10 +38,10 @@ xdotool key z key z  # back to third person
 echo "--- losing the focus"
 "$OTHER_WINDOW" "Other Window" &
 OTHER_PID=$!
-trap 'kill "$OTHER_PID" 2>/dev/null; e2e_cleanup' EXIT
+trap 'kill "$OTHER_PID" 2>/dev/null || true; e2e_cleanup' EXIT
 OTHER=""
 for _ in $(seq 1 100); do
-  OTHER=$(xdotool search --onlyvisible --name '^Other Window$' 2>/dev/null | head -n 1)
+  OTHER=$(xdotool search --onlyvisible --name '^Other Window$' 2>/dev/null | head -n 1 || true)
   [ -n "$OTHER" ] && break
   sleep 0.1
 done
@@ -71,8 +71,8 @@ focus "$WID"
 for _ in $(seq 1 5); do
   sleep 0.2
   e2e_shot "$WORK/back.png"
-  n=$(e2e_differ "$WORK/unfocused.png" "$WORK/back.png")
-  [ "$n" -lt 500 ] || fail "the view changed after the focus came back ($n pixels): walked on or turned"
+  e2e_differ "$WORK/unfocused.png" "$WORK/back.png"
+  [ "$DIFFERING" -lt 500 ] || fail "the view changed after the focus came back ($DIFFERING pixels): walked on or turned"
 done
 # Paused: the panel stands in the middle, and S does nothing until a click.
 read -r r g b <<<"$(e2e_pixel "$WORK/back.png" 400 300)"

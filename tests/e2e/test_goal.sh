@@ -20,7 +20,7 @@ xdotool keyup w keyup shift
 [ "$(grep -c '^Escaped in' "$LOG")" = 1 ] || fail "the escape was told more than once"
 grep -qE '^tarvish best times$' "$best" || fail "no best times file"
 [ "$(wc -l < "$best")" = 2 ] || fail "the best times file should hold one maze"
-import -window "$WID" "$WORK/escaped.png"
+e2e_shot "$WORK/escaped.png"
 
 # R: back at the start, the clock at zero; walking (not running) is slower:
 # an escape, but no new best.
@@ -38,8 +38,10 @@ xdotool key m
 shown=""
 for _ in $(seq 1 75); do
   e2e_shot "$WORK/minimap.png"
-  read -r r g b <<<"$(e2e_pixel "$WORK/minimap.png" 786 14)"
-  read -r er eg eb <<<"$(e2e_pixel "$WORK/minimap.png" 786 26)"
+  e2e_pixel "$WORK/minimap.png" 786 14
+  read -r r g b <<<"$PIXEL"
+  e2e_pixel "$WORK/minimap.png" 786 26
+  read -r er eg eb <<<"$PIXEL"
   [ "$r" -lt 90 ] && [ "$g" -lt 90 ] && [ "$er" -gt 200 ] && [ "$eg" -gt 170 ] && [ "$eb" -lt 80 ] &&
     { shown=1; break; }
   sleep 0.2

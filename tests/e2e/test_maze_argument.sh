@@ -25,7 +25,7 @@ expect_no_line "Could not"
 # the player standing in the blue room.
 seen=""
 for _ in $(seq 1 50); do
-  import -window "$WID" "$WORK/blue.png"
+  e2e_shot "$WORK/blue.png"
   share=$(deep_blue "$WORK/blue.png")
   awk -v s="$share" 'BEGIN { exit !(s > 0.25) }' && { seen=1; break; }
   sleep 0.2

@@ -1,6 +1,7 @@
 # Every file below assets/ in turn, and then all of them: the game starts
 # without it, prints its line for it, plays on with real input, and ends on
 # Escape with "Game successfully ended" and status 0, with no OpenGL error.
+# CTest shards: 3
 source "$(dirname "$0")/lib.sh" "$@"
 
 # The line a missing file should bring ("" when nothing is said of it).
@@ -18,14 +19,13 @@ expected_line() {
   esac
 }
 
+# Walk, turn, emit particles, zoom with the wheel (button 4), fly up in the
+# free camera and come back to the third person: one xdotool run for all of
+# it (its own sleeps between), as it is run for every case.
 play_a_little() {
-  xdotool keydown w; sleep 0.3; xdotool keyup w
-  xdotool mousemove_relative -- 40 10; sleep 0.2
-  xdotool mousedown 1; sleep 0.3; xdotool mouseup 1
-  xdotool click --repeat 2 4   # the wheel
-  xdotool key z; sleep 0.2; xdotool key z; sleep 0.2
-  xdotool keydown space; sleep 0.2; xdotool keyup space
-  xdotool key z; sleep 0.2
+  xdotool keydown w sleep 0.3 keyup w mousemove_relative -- 40 10 sleep 0.2 \
+    mousedown 1 sleep 0.3 mouseup 1 click --repeat 2 4 \
+    key z sleep 0.2 key z sleep 0.2 keydown space sleep 0.2 keyup space key z sleep 0.2
   e2e_alive || fail "the game ended while playing"
 }
 
@@ -33,7 +33,7 @@ mapfile -t files < <(cd "$REPO_ROOT" && find assets -type f | sort)
 [ "${#files[@]}" -ge 25 ] || fail "expected the full set of assets, found ${#files[@]}"
 
 for f in "${files[@]}"; do
-  echo "--- without $f"
+  e2e_case "without $f" || continue
   dir=$(e2e_copy_assets)
   rm "$dir/$f"
   e2e_start_in "$dir"
@@ -42,7 +42,7 @@ for f in "${files[@]}"; do
   case "$f" in
     assets/shaders/*.frag)
       # the compiler's log follows the fragment shader's line
-      next=$(grep -A1 -xF "Compiling shader: $f" "$LOG" | tail -n 1)
+      next=$(grep -A1 -xF "Compiling shader: $f" "$LOG" | tail -n 1 || true)
       [ -n "$next" ] && [ "$next" != "Linking program" ] || fail "no compiler log for the missing $f" ;;
   esac
   play_a_little
@@ -50,19 +50,20 @@ for f in "${files[@]}"; do
   rm -rf "$dir"
 done
 
-echo "--- with assets/ empty"
-dir=$(e2e_copy_assets)
-rm -rf "$dir/assets"/*
-e2e_start_in "$dir"
-for f in "${files[@]}"; do
-  line=$(expected_line "$f")
-  # The model's own files and the maze's textures are never reached.
-  case "$f" in
-    assets/models/rectangle_diffuse.png|assets/models/rectangle.mtl) continue ;;
-    assets/sandstone_small.jpg|assets/grass_001*.png) continue ;;
-  esac
-  [ -z "$line" ] || expect_line "$line"
-done
-play_a_little
-e2e_quit_and_check
-echo PASS
+if e2e_case "with assets/ empty"; then
+  dir=$(e2e_copy_assets)
+  rm -rf "$dir/assets"/*
+  e2e_start_in "$dir"
+  for f in "${files[@]}"; do
+    line=$(expected_line "$f")
+    # The model's own files and the maze's textures are never reached.
+    case "$f" in
+      assets/models/rectangle_diffuse.png|assets/models/rectangle.mtl) continue ;;
+      assets/sandstone_small.jpg|assets/grass_001*.png) continue ;;
+    esac
+    [ -z "$line" ] || expect_line "$line"
+  done
+  play_a_little
+  e2e_quit_and_check
+fi
+e2e_cases_done

@@ -3,8 +3,8 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 cd "$REPO_ROOT"
-env -u DISPLAY -u WAYLAND_DISPLAY LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" </dev/null >"$LOG" 2>"$ERR"
-status=$?
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" </dev/null >"$LOG" 2>"$ERR" || status=$?
 [ "$status" -ne 0 ] || fail "exit status 0 without a display"
 [ "$status" -lt 128 ] || fail "the game crashed (status $status)"
 grep -q '^Could not start the game: ' "$LOG" || fail "no line saying why"

@@ -5,7 +5,8 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 e2e_start
 e2e_wait_still "$WORK/start.png" 500 "the start view never came to rest"
-read -r r g b <<<"$(e2e_pixel "$WORK/start.png" 400 560)"
+e2e_pixel "$WORK/start.png" 400 560
+read -r r g b <<<"$PIXEL"
 [ "$r$g$b" != "00100" ] || fail "the start frame is the bare background"
 
 # A tenth of the window's 480,000 pixels at the least.
@@ -45,7 +46,8 @@ done
 sky=""
 for _ in $(seq 1 75); do
   e2e_shot "$WORK/up.png"
-  read -r r g b <<<"$(e2e_pixel "$WORK/up.png" 400 300)"
+  e2e_pixel "$WORK/up.png" 400 300
+  read -r r g b <<<"$PIXEL"
   [ "$b" -gt 100 ] && [ "$b" -gt $((r + 30)) ] && { sky=1; break; }
   sleep 0.2
 done
