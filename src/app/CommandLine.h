@@ -6,7 +6,9 @@
 // Allegro or OpenGL starts:
 //
 //   tarvish [MAZE]                              play MAZE, or the shipped maze
-//   tarvish --check MAZE [--picture OUT.png]    check a maze image, no window
+//   tarvish --check MAZE [--picture OUT.png] [--fix FIXED.png]
+//                                               check a maze image, no window;
+//                                               mend a copy of it
 //   tarvish --help | --version
 //
 // A maze path is relative to the working directory, as any file named on a
@@ -19,6 +21,7 @@ struct CommandLine {
   Action action = Action::Play;
   std::string maze;     // empty: the shipped maze (playing only)
   std::string picture;  // --picture: where the checker draws the maze; empty for none
+  std::string fix;      // --fix: where the checker writes a mended copy; empty for none
   std::string error;    // Action::Error: the one line that says what is wrong
 };
 
