@@ -274,8 +274,20 @@ bool writeFixedCopy(std::vector<MazeCell>& cells, int width, int height, ImageFo
   std::string formatLine;
   formatFormat(format, formatLine);
   std::fputs(formatLine.c_str(), stdout);
+  MazeStart startBefore = findMazeStart(cells, width, height);
   MazeFixCounts counts = fixMazeCells(cells);
   std::fputs(formatFix(counts).c_str(), stdout);
+  // A near miss of red made red can take the start: the last red cell in
+  // reading order is the start. Said, since the maze then plays differently.
+  MazeStart startAfter = findMazeStart(cells, width, height);
+  if (startAfter.kind == MazeStart::Kind::Red &&
+      (startBefore.x != startAfter.x || startBefore.y != startAfter.y)) {
+    if (startBefore.kind == MazeStart::Kind::Red)
+      std::printf("The start moves from %s to %s, the last red cell in reading order.\n",
+                  cell({startBefore.x, startBefore.y}).c_str(), cell({startAfter.x, startAfter.y}).c_str());
+    else
+      std::printf("The maze has a red start now, %s.\n", cell({startAfter.x, startAfter.y}).c_str());
+  }
   std::string shown = printablePath(fixPath);
   written = false;
   if (fixPath == mazePath && !counts.changedAnything()) {

@@ -62,6 +62,7 @@ expect_no_line "anti-aliasing"
 run --check blocks.jpg --fix blocks_fixed.png
 expect_status 0 "the fixed copy of a JPEG maze"
 expect_line "Fixed: 256 cells made red (255, 0, 0)."
+expect_line "The maze has a red start now, (31, 31)."
 expect_line "Fixed copy: blocks_fixed.png, written as a PNG."
 expect_line "Checking the fixed copy: blocks_fixed.png"
 expect_line "Verdict: playable, but: 256 red cells."
@@ -81,6 +82,7 @@ run --check aa.png --fix aa_fixed.png --picture aa_fixed_picture.png
 expect_status 1 "the fixed copy still has the grey"
 expect_line "Fixed: 1 cell made black (0, 0, 0), 1 made white (255, 255, 255), 1 made red (255, 0, 0), 1 made blue (0, 0, 255), 1 made yellow (255, 255, 0); 3 alphas set to 255."
 expect_line "Left as they are: 1 cell of colours more than 8 steps from any meaningful colour, too far off to guess at."
+expect_line "The maze has a red start now, (1, 1)."
 expect_line "Checking the fixed copy: aa_fixed.png"
 expect_line "Start: (1, 1)."
 expect_line "  (128, 128, 128): 1 cell: (4, 3)."
@@ -99,6 +101,14 @@ run --check aa2.png --fix aa2_fixed.png
 expect_status 0 "the fixed copy of an anti-aliased maze"
 expect_line "Verdict: playable."
 [ "$(compare_fix aa2.png aa2_fixed.png)" = 5 ] || fail "not 5 pixels snapped"
+
+# A near miss of red made red can take the start from the red cell before
+# it in reading order: said, since the maze then plays differently.
+maze moves.png "#####" "#R.r#" "#####"
+run --check moves.png --fix moves_fixed.png
+expect_status 0 "a maze whose start moves"
+expect_line "The start moves from (1, 1) to (3, 1), the last red cell in reading order."
+expect_line "Start: (3, 1), the last of 2 red cells in reading order; the others are only red floor: (1, 1)."
 
 # The picture's legend, and its mark for translucent pixels: the maze as
 # drawn, 7 x 5 cells of 32 pixels, the legend below it.
