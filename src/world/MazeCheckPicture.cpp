@@ -30,7 +30,7 @@ struct Canvas {
   // A right triangle in the bottom-right corner of the s-pixel square at
   // (x, y), its two sides along the square's edges.
   void corner(int x, int y, int s, PictureColour c) {
-    int side = std::max(2, s * 3 / 8);
+    int side = std::max(2, s / 2);
     for (int r = 0; r < side; ++r) fill(x + s - side + r, y + s - 1 - r, x + s, y + s - r, c);
   }
   void text(int x, int y, const char* words, int scale, PictureColour c) {
