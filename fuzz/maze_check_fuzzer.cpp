@@ -8,6 +8,7 @@
 #include "FuzzMaze.h"
 #include "world/MazeCheck.h"
 #include "world/MazeCheckPicture.h"
+#include "world/MazeFix.h"
 #include "base/CellKind.h"
 
 
@@ -54,7 +55,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(r.playable() == r.problems().empty());
 
   CheckPicture pic = drawCheckPicture(cells, r);
-  check(pic.scale >= 1 && pic.width == width * pic.scale && pic.height == height * pic.scale);
+  check(pic.scale >= 1 && pic.mazeWidth == width * pic.scale && pic.mazeHeight == height * pic.scale);
+  check(pic.width >= pic.mazeWidth && pic.height >= pic.mazeHeight);
+  check(pic.hasLegend());  // a maze of up to 48 x 48 cells always has room for it
+  check(pic.legend.x + pic.legend.width <= pic.width && pic.legend.y + pic.legend.height <= pic.height);
   check(pic.rgb.size() == static_cast<size_t>(pic.width) * pic.height * 3);
+
+  // The fix: meaningful cells untouched, near misses made meaningful, other
+  // colours untouched, every alpha 255; and the counts add up.
+  std::vector<MazeCell> fixed = cells;
+  MazeFixCounts counts = fixMazeCells(fixed);
+  int64_t snapped = 0, left = 0, alphas = 0;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const MazeCell &a = cells[i], &b = fixed[i];
+    check(b.alpha == 255);
+    alphas += a.alpha != 255;
+    bool same = a.red == b.red && a.green == b.green && a.blue == b.blue;
+    if (classifyCell(a) != CellKind::Empty) {
+      check(same);
+    } else if (nearMissColour(a.red, a.green, a.blue) != nullptr) {
+      check(classifyCell(b) != CellKind::Empty && !same);
+      ++snapped;
+    } else {
+      check(same);
+      ++left;
+    }
+  }
+  check(counts.snappedCells() == snapped && counts.strayLeft == left && counts.alphasSet == alphas);
+  check(snapped == r.nearMissCellCount);
   return 0;
 }

@@ -1,18 +1,14 @@
 #include "app/CheckCommand.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
-
-#include <allegro5/allegro.h>
-#include <allegro5/allegro_image.h>
+#include <cstdlib>
 
 #include "base/AtomicFile.h"
 #include "base/PrintablePath.h"
+#include "gfx/ImageEncode.h"
 #include "world/MazeCheckPicture.h"
 #include "world/MazeImage.h"
 
@@ -104,8 +100,15 @@ void formatColours(const MazeReport& r, std::string& out) {
   if (moreColours > 0)
     appendf(out, "  ... and %s more in %s.\n", plural(moreColours, "colour", "colours").c_str(),
             plural(r.strayCellCount - listedCells, "cell", "cells").c_str());
-  out += "  The usual cause is anti-aliasing or a colour profile: draw with a hard-edged pencil "
-         "and save a plain PNG with exact colours.\n";
+  if (isLossyFormat(r.format) || r.fixedFromLossy)
+    out += "  The cause is the JPEG's lossy compression, which changes colours: save the maze as "
+           "PNG, from the drawing rather than from a JPEG.\n";
+  else
+    out += "  The usual cause is anti-aliasing or a colour profile: draw with a hard-edged pencil "
+           "and save a plain PNG with exact colours.\n";
+  if (r.nearMissCellCount > 0)
+    appendf(out, "  --fix FIXED.png writes a copy with the near misses (%s) set to their exact "
+                 "colours.\n", plural(r.nearMissCellCount, "cell", "cells").c_str());
 }
 
 void formatReach(const MazeReport& r, std::string& out) {
@@ -203,8 +206,16 @@ std::string warningText(const MazeReport& r, MazeWarning w) {
     case MazeWarning::SeveralReds: return std::to_string(r.reds.count) + " red cells";
     case MazeWarning::Translucent:
       return plural(r.translucentCount, "pixel", "pixels") + " not opaque";
+    case MazeWarning::LossyFormat: return "a JPEG, whose compression changes colours";
   }
   return "";
+}
+
+// The lossy format's word, for the report and for the maze a copy is fixed from.
+void formatFormat(ImageFormat format, std::string& out) {
+  if (isLossyFormat(format))
+    out += "Format: JPEG, a lossy format: its compression changes colours, so a maze's exact "
+           "colours do not survive it. Save mazes as PNG, which keeps every colour exact.\n";
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -213,80 +224,121 @@ bool sameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
-// Writes the picture as a PNG, whatever the name's ending, through a
-// temporary file beside it (base/AtomicFile.h): a failed write leaves no
-// half picture, an older picture of that name stays as it was, and a
-// device, pipe or folder of that name is refused, never replaced.
-// On failure `why` says what went wrong, when the system said.
-bool writePicture(const CheckPicture& pic, const std::string& path, std::string& why) {
-  // libpng refuses a side longer than this; a maze of 1 x 1,500,000 cells is
-  // allowed, but its picture cannot be a PNG.
-  constexpr int kLongestPngSide = 1000000;
-  if (pic.width > kLongestPngSide || pic.height > kLongestPngSide) {
-    why = "it would be " + std::to_string(pic.width) + " x " + std::to_string(pic.height) +
-          " pixels, and a PNG's side may be at most " + std::to_string(kLongestPngSide);
-    return false;
-  }
-  int flags = al_get_new_bitmap_flags(), format = al_get_new_bitmap_format();
-  al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-  al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
-  ALLEGRO_BITMAP* bitmap = al_create_bitmap(pic.width, pic.height);
-  al_set_new_bitmap_flags(flags);
-  al_set_new_bitmap_format(format);
-  if (bitmap == nullptr) return false;
-  ALLEGRO_LOCKED_REGION* region =
-      al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
-  if (region == nullptr) {
-    al_destroy_bitmap(bitmap);
-    return false;
-  }
-  for (int y = 0; y < pic.height; ++y) {
-    uint8_t* row = static_cast<uint8_t*>(region->data) + static_cast<ptrdiff_t>(y) * region->pitch;
-    const uint8_t* in = &pic.rgb[static_cast<size_t>(y) * pic.width * 3];
-    for (int x = 0; x < pic.width; ++x) {
-      row[4 * x] = in[3 * x];
-      row[4 * x + 1] = in[3 * x + 1];
-      row[4 * x + 2] = in[3 * x + 2];
-      row[4 * x + 3] = 255;
-    }
-  }
-  al_unlock_bitmap(bitmap);
-
-  AtomicFileWriter writer(path);
-  why = writer.failure();
-  // Allegro's writer closes the descriptor it is given: it gets a copy, and
-  // the temporary is flushed and renamed through the original.
-  int copy = writer.fd() >= 0 ? dup(writer.fd()) : -1;
-  ALLEGRO_FILE* file = copy >= 0 ? al_fopen_fd(copy, "wb") : nullptr;
-  if (file == nullptr && copy >= 0) {
-    why = std::strerror(errno);
-    close(copy);
-  }
-  bool ok = file != nullptr && al_save_bitmap_f(file, ".png", bitmap);
-  if (file != nullptr) {
-    ok = al_fclose(file) && ok;
-    if (!ok && why.empty()) why = al_get_errno() != 0 ? std::strerror(al_get_errno()) : "";
-  }
-  al_destroy_bitmap(bitmap);
-  if (!ok) return false;  // the writer removes its temporary
-  why = writer.commit();
-  return why.empty();
+// The folder (resolved) and name a path names, for telling two spellings
+// of a file that is not there yet apart from two files; "" if its folder
+// cannot be found.
+std::string resolvedPlace(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  char* real = realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return "";
+  std::string place = std::string(real) + "/" + name;
+  std::free(real);
+  return place;
 }
 
-int check(const std::string& maze, const std::string& picturePath) {
-  std::string shownMaze = printablePath(maze), shownPicture = printablePath(picturePath);
+// Whether two paths would be written as one file.
+bool samePlace(const std::string& a, const std::string& b) {
+  if (a == b || sameFile(a, b)) return true;
+  std::string placeA = resolvedPlace(a);
+  return !placeA.empty() && placeA == resolvedPlace(b);
+}
+
+// The picture, as a PNG (gfx/ImageEncode.h: whole or not at all, never over
+// a device, pipe or folder). Prints its line; false when it could not be
+// written.
+bool writePicture(const std::vector<MazeCell>& cells, const MazeReport& report,
+                  const std::string& path) {
+  std::string shown = printablePath(path);
+  CheckPicture pic = drawCheckPicture(cells, report);
+  std::string why = writePngFile(path, RgbRows{pic.rgb.data(), pic.width, pic.height,
+                                               static_cast<ptrdiff_t>(pic.width) * 3, 3});
+  if (!why.empty()) {
+    std::printf("Could not write the picture to %s: %s.\n", shown.c_str(), why.c_str());
+    return false;
+  }
+  if (pic.hasLegend())
+    std::printf("Picture: %s, %s a cell.\n", shown.c_str(), plural(pic.scale, "pixel", "pixels").c_str());
+  else
+    std::printf("Picture: %s, %s a cell, without its legend: running along so long and thin a "
+                "maze it would make the picture too large (the README says what each colour "
+                "means).\n", shown.c_str(), plural(pic.scale, "pixel", "pixels").c_str());
+  return true;
+}
+
+// Mends the maze's cells and writes them to `fixPath` as a PNG, saying what
+// changed. False (status 2) when the copy could not be written.
+bool writeFixedCopy(std::vector<MazeCell>& cells, int width, int height, ImageFormat format,
+                    const std::string& mazePath, const std::string& fixPath, bool& written) {
+  std::string formatLine;
+  formatFormat(format, formatLine);
+  std::fputs(formatLine.c_str(), stdout);
+  MazeStart startBefore = findMazeStart(cells, width, height);
+  MazeFixCounts counts = fixMazeCells(cells);
+  std::fputs(formatFix(counts).c_str(), stdout);
+  // A near miss of red made red can take the start: the last red cell in
+  // reading order is the start. Said, since the maze then plays differently.
+  MazeStart startAfter = findMazeStart(cells, width, height);
+  if (startAfter.kind == MazeStart::Kind::Red &&
+      (startBefore.x != startAfter.x || startBefore.y != startAfter.y)) {
+    if (startBefore.kind == MazeStart::Kind::Red)
+      std::printf("The start moves from %s to %s, the last red cell in reading order.\n",
+                  cell({startBefore.x, startBefore.y}).c_str(), cell({startAfter.x, startAfter.y}).c_str());
+    else
+      std::printf("The maze has a red start now, %s.\n", cell({startAfter.x, startAfter.y}).c_str());
+  }
+  std::string shown = printablePath(fixPath);
+  written = false;
+  if (fixPath == mazePath && !counts.changedAnything()) {
+    // Mending in place with nothing to mend: the file stays byte for byte.
+    std::printf("Nothing to fix: %s is left as it is.\n", shown.c_str());
+    return true;
+  }
+  std::string why = writePngFile(fixPath, RgbRows{reinterpret_cast<const uint8_t*>(cells.data()),
+                                                  width, height,
+                                                  static_cast<ptrdiff_t>(width) * 4, 4});
+  if (!why.empty()) {
+    std::printf("Could not write the fixed copy to %s: %s; nothing checked.\n", shown.c_str(),
+                why.c_str());
+    return false;
+  }
+  std::printf("Fixed copy: %s, written as a PNG.\n", shown.c_str());
+  written = true;
+  return true;
+}
+
+int check(const std::string& maze, const std::string& picturePath, const std::string& fixPath) {
+  std::string shownMaze = printablePath(maze), shownPicture = printablePath(picturePath),
+              shownFix = printablePath(fixPath);
   std::printf("Checking maze image: %s\n", shownMaze.c_str());
   if (!picturePath.empty() && sameFile(maze, picturePath)) {
     std::printf("The picture %s would overwrite the maze image; nothing checked.\n",
                 shownPicture.c_str());
     return 2;
   }
-  // A picture that could never be written is refused before the work.
-  if (!picturePath.empty()) {
-    std::string problem = writeTargetProblem(picturePath);
+  // The maze is mended in place only when --fix names it exactly as the
+  // maze was named: a link to it, a second name (hard link) or another
+  // spelling (./maze.png) is taken for a slip.
+  if (!fixPath.empty() && fixPath != maze && sameFile(maze, fixPath)) {
+    std::printf("The fixed copy %s would overwrite the maze image %s; nothing checked. To mend "
+                "the maze in place, give --fix the maze's own path as given: --fix %s\n",
+                shownFix.c_str(), shownMaze.c_str(), shownMaze.c_str());
+    return 2;
+  }
+  if (!picturePath.empty() && !fixPath.empty() && samePlace(picturePath, fixPath)) {
+    std::printf("The picture and the fixed copy would be the same file, %s; nothing checked.\n",
+                shownFix.c_str());
+    return 2;
+  }
+  // A file that could never be written is refused before the work.
+  for (const std::string* path : {&picturePath, &fixPath}) {
+    if (path->empty()) continue;
+    std::string problem = writeTargetProblem(*path);
     if (!problem.empty()) {
-      std::printf("Could not write the picture to %s: %s; nothing checked.\n",
-                  shownPicture.c_str(), problem.c_str());
+      std::printf("Could not write the %s to %s: %s; nothing checked.\n",
+                  path == &picturePath ? "picture" : "fixed copy", printablePath(*path).c_str(),
+                  problem.c_str());
       return 2;
     }
   }
@@ -299,22 +351,32 @@ int check(const std::string& maze, const std::string& picturePath) {
     return 2;
   }
   int width = load.size.width, height = load.size.height;
+  ImageFormat format = load.size.format;
+  bool fixedFromLossy = false;
 
-  MazeReport report = checkMaze(cells, width, height);
-  std::fputs(formatMazeReport(report).c_str(), stdout);
-  int status = report.playable() ? 0 : 1;
-  if (!picturePath.empty()) {
-    CheckPicture pic = drawCheckPicture(cells, report);
-    std::string why;
-    if (writePicture(pic, picturePath, why)) {
-      std::printf("Picture: %s, %s a cell.\n", shownPicture.c_str(),
-                  plural(pic.scale, "pixel", "pixels").c_str());
-    } else {
-      std::printf("Could not write the picture to %s%s%s.\n", shownPicture.c_str(),
-                  why.empty() ? "" : ": ", why.c_str());
-      status = 2;
+  if (!fixPath.empty()) {
+    bool written = false;
+    if (!writeFixedCopy(cells, width, height, format, maze, fixPath, written)) return 2;
+    if (written) {
+      // What is checked is what was written: the copy, read back from disk.
+      std::printf("Checking the fixed copy: %s\n", shownFix.c_str());
+      load = loadMazeCells(fixPath.c_str(), cells);
+      if (load.result != ImageLoadResult::Loaded) {
+        reportMazeImageFailure(fixPath.c_str(), load);
+        std::printf("Verdict: the fixed copy cannot be read back.\n");
+        return 2;
+      }
+      width = load.size.width, height = load.size.height;
+      fixedFromLossy = isLossyFormat(format);
+      format = load.size.format;
     }
   }
+
+  MazeReport report = checkMaze(cells, width, height, format);
+  report.fixedFromLossy = fixedFromLossy;
+  std::fputs(formatMazeReport(report).c_str(), stdout);
+  int status = report.playable() ? 0 : 1;
+  if (!picturePath.empty() && !writePicture(cells, report, picturePath)) status = 2;
   std::fputs(formatVerdict(report).c_str(), stdout);
   return status;
 }
@@ -325,6 +387,7 @@ std::string formatMazeReport(const MazeReport& r) {
   std::string out;
   appendf(out, "Size: %d x %d cells. Cells are given as (column, row), from (0, 0) at the "
                "top-left.\n", r.width, r.height);
+  formatFormat(r.format, out);
   appendf(out, "Cells: %lld wall, %lld grass, %lld start, %lld blue, %lld goal, %lld empty.\n",
           static_cast<long long>(r.count(CellKind::Wall)), static_cast<long long>(r.count(CellKind::Grass)),
           static_cast<long long>(r.count(CellKind::Start)), static_cast<long long>(r.count(CellKind::Blue)),
@@ -353,15 +416,30 @@ std::string formatVerdict(const MazeReport& r) {
   return out + ".\n";
 }
 
-int runCheckCommand(const std::string& maze, const std::string& picture) {
-  // No atexit hook: the system is shut down here, before main returns.
-  if (!al_install_system(ALLEGRO_VERSION_INT, nullptr)) {
-    std::printf("Could not start Allegro; nothing checked.\n");
-    return 2;
+std::string formatFix(const MazeFixCounts& counts) {
+  std::string out = "Fixed: ";
+  std::string snapped;
+  for (const CellColour& c : kCellColours) {
+    int64_t n = counts.snapped[static_cast<int>(c.kind)];
+    if (n == 0) continue;
+    appendf(snapped, "%s%s made %s (%d, %d, %d)", snapped.empty() ? "" : ", ",
+            snapped.empty() ? plural(n, "cell", "cells").c_str() : std::to_string(n).c_str(),
+            c.colourName, c.red, c.green, c.blue);
   }
-  al_init_image_addon();
-  int status = check(maze, picture);
-  al_shutdown_image_addon();
-  al_uninstall_system();
-  return status;
+  std::string alphas = plural(counts.alphasSet, "alpha", "alphas") + " set to 255";
+  if (!snapped.empty())
+    out += snapped + (counts.alphasSet > 0 ? "; " + alphas : "") + ".\n";
+  else if (counts.alphasSet > 0)
+    out += "no near misses; " + alphas + ".\n";
+  else
+    out += "nothing: there are no near misses, and every alpha is 255.\n";
+  if (counts.strayLeft > 0)
+    appendf(out, "Left as they are: %s of colours more than %d steps from any meaningful colour, "
+                 "too far off to guess at.\n", plural(counts.strayLeft, "cell", "cells").c_str(),
+            kNearMissSteps);
+  return out;
+}
+
+int runCheckCommand(const std::string& maze, const std::string& picture, const std::string& fix) {
+  return check(maze, picture, fix);
 }

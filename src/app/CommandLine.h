@@ -6,7 +6,9 @@
 // Allegro or OpenGL starts:
 //
 //   tarvish [--settings FILE] [MAZE]            play MAZE, or the shipped maze
-//   tarvish --check MAZE [--picture OUT.png]    check a maze image, no window
+//   tarvish --check MAZE [--picture OUT.png] [--fix FIXED.png]
+//                                               check a maze image, no window;
+//                                               mend a copy of it
 //   tarvish [--settings FILE] --write-settings  write a file of the defaults
 //   tarvish --help | --version
 //
@@ -21,6 +23,7 @@ struct CommandLine {
   std::string maze;     // empty: the shipped maze (playing only)
   std::string picture;  // --picture: where the checker draws the maze; empty for none
   std::string settings; // --settings: the settings file; empty for the usual one
+  std::string fix;      // --fix: where the checker writes a mended copy; empty for none
   std::string error;    // Action::Error: the one line that says what is wrong
 };
 

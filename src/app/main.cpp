@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
       return 2;
     case CommandLine::Action::Check:
       // Status 2, as for a picture that cannot be written.
-      return finishOutput(runCheckCommand(command.maze, command.picture), 2);
+      return finishOutput(runCheckCommand(command.maze, command.picture, command.fix), 2);
     case CommandLine::Action::Play:
       break;
   }

@@ -11,16 +11,7 @@ constexpr int kDx[4] = {1, -1, 0, 0};
 constexpr int kDy[4] = {0, 0, 1, -1};
 
 // The meaningful colour nearest to a stray one, if it is a near miss.
-void findNearMiss(StrayColour& s) {
-  for (const CellColour& c : kCellColours) {
-    int steps = std::max({std::abs(s.red - c.red), std::abs(s.green - c.green),
-                          std::abs(s.blue - c.blue)});
-    if (steps <= kNearMissSteps && (s.nearMiss == nullptr || steps < s.nearMissSteps)) {
-      s.nearMiss = &c;
-      s.nearMissSteps = steps;
-    }
-  }
-}
+void findNearMiss(StrayColour& s) { s.nearMiss = nearMissColour(s.red, s.green, s.blue, &s.nearMissSteps); }
 
 // Groups the empty cells by colour. Each key is the colour above the cell's
 // index, so one sort puts every colour's cells together in reading order;
@@ -51,6 +42,9 @@ void collectStrayColours(const std::vector<MazeCell>& cells, const std::vector<u
     size_t end = begin + 1;
     while (end < keys.size() && keys[end] >> 32 == keys[begin] >> 32) ++end;
     ++report.strayColourCount;
+    uint32_t rgba = uint32_t(keys[begin] >> 32);
+    if (nearMissColour(uint8_t(rgba), uint8_t(rgba >> 8), uint8_t(rgba >> 16)) != nullptr)
+      report.nearMissCellCount += static_cast<int64_t>(end - begin);
     Run run{begin, end};
     if (kept.size() < kListedColours || before(run, kept.back())) {
       kept.insert(std::upper_bound(kept.begin(), kept.end(), run, before), run);
@@ -138,10 +132,25 @@ void floodFromStart(const std::vector<uint8_t>& kinds, int width, int height,
 
 }  // namespace
 
-MazeReport checkMaze(const std::vector<MazeCell>& cells, int width, int height) {
+const CellColour* nearMissColour(uint8_t red, uint8_t green, uint8_t blue, int* steps) {
+  const CellColour* nearest = nullptr;
+  int nearestSteps = 0;
+  for (const CellColour& c : kCellColours) {
+    int off = std::max({std::abs(red - c.red), std::abs(green - c.green), std::abs(blue - c.blue)});
+    if (off <= kNearMissSteps && (nearest == nullptr || off < nearestSteps)) {
+      nearest = &c;
+      nearestSteps = off;
+    }
+  }
+  if (steps != nullptr) *steps = nearest != nullptr ? nearestSteps : 0;
+  return nearest;
+}
+
+MazeReport checkMaze(const std::vector<MazeCell>& cells, int width, int height, ImageFormat format) {
   MazeReport report;
   report.width = width;
   report.height = height;
+  report.format = format;
   const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
   // Cells are numbered in 32 bits: far beyond the largest maze the game builds.
   if (width <= 0 || height <= 0 || cells.size() != n || n > UINT32_MAX) return report;
@@ -188,5 +197,6 @@ std::vector<MazeWarning> MazeReport::warnings() const {
   if (exits.count == 0 && goals.count == 0) found.push_back(MazeWarning::NoExit);
   if (reds.count > 1) found.push_back(MazeWarning::SeveralReds);
   if (translucentCount > 0) found.push_back(MazeWarning::Translucent);
+  if (isLossyFormat(format)) found.push_back(MazeWarning::LossyFormat);
   return found;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx/ImageDecode.h"
 #include "world/CellColours.h"
 #include "world/MazeScan.h"
 
@@ -22,6 +23,17 @@ constexpr int kListedColours = 8;
 // and blue is a near miss: anti-aliasing or a colour profile has
 // nudged it off the exact value.
 constexpr int kNearMissSteps = 8;
+
+// The meaningful colour within kNearMissSteps of (red, green, blue) on each
+// channel, and how many steps off it is on its worst channel (0 for the
+// exact colour); null when there is none. The meaningful colours are at
+// least 255 steps apart, so there is never more than one.
+const CellColour* nearMissColour(uint8_t red, uint8_t green, uint8_t blue, int* steps = nullptr);
+
+// Whether a maze saved in this format can keep exact colours. JPEG cannot:
+// its compression changes colours, so a maze drawn in exact colours comes
+// back from a JPEG with near misses, and with colours far off at the edges.
+constexpr bool isLossyFormat(ImageFormat format) { return format == ImageFormat::Jpeg; }
 
 // The first kListedCells cells of a kind in reading order (row by row, left
 // to right), and how many there are in all.
@@ -58,7 +70,7 @@ enum class MazeProblem : uint8_t {
   NoReachableExit,
   NoReachableGoal,
 };
-enum class MazeWarning : uint8_t { NoExit, SeveralReds, Translucent };
+enum class MazeWarning : uint8_t { NoExit, SeveralReds, Translucent, LossyFormat };
 
 // Bits of MazeReport::cellMarks.
 constexpr uint8_t kCellReached = 1;  // a floor cell the start can reach
@@ -66,6 +78,8 @@ constexpr uint8_t kCellOnPath = 2;   // on the shortest path to the nearest exit
 
 struct MazeReport {
   int width = 0, height = 0;
+  ImageFormat format = ImageFormat::Png;  // of the file the cells came from
+  bool fixedFromLossy = false;  // a copy mended from a JPEG: its stray colours came through one
   int64_t kindCounts[kCellKinds] = {};  // indexed by CellKind
   int64_t floorCount = 0;
 
@@ -75,6 +89,7 @@ struct MazeReport {
   std::vector<StrayColour> strayColours;  // the kListedColours with most cells, most first
   int64_t strayColourCount = 0;           // distinct colours that mean nothing
   int64_t strayCellCount = 0;             // the cells they cover (the empty cells)
+  int64_t nearMissCellCount = 0;          // of those, the cells of a near miss (--fix snaps them)
 
   CellList unreachable;             // floor cells the start cannot reach
   CellList exits;                   // floor cells on the border
@@ -98,10 +113,11 @@ struct MazeReport {
 
 // Checks `cells` (height rows of width cells, as loadMazeCells gives them:
 // each with the alpha the file stores, which the game ignores and the
-// report lists).
+// report lists), read from a file of `format` (a lossy one is a warning).
 //
 // Reach is a breadth-first flood over the four neighbours of floor cells,
 // from the cell the player starts on; the first exit it meets is the
 // nearest one. Any size the game accepts is checked in well under a second
 // (no recursion; a few bytes of work per cell).
-MazeReport checkMaze(const std::vector<MazeCell>& cells, int width, int height);
+MazeReport checkMaze(const std::vector<MazeCell>& cells, int width, int height,
+                     ImageFormat format = ImageFormat::Png);

@@ -1,8 +1,10 @@
 #include "world/MazeCheckPicture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/CellKind.h"
+#include "world/TinyFont.h"
 
 namespace {
 
@@ -16,20 +18,36 @@ struct Canvas {
       for (int x = x0; x < x1; ++x, p += 3) p[0] = c.red, p[1] = c.green, p[2] = c.blue;
     }
   }
-  void fillCell(int cx, int cy, PictureColour c) {
-    int s = pic.scale;
-    fill(cx * s, cy * s, cx * s + s, cy * s + s, c);
-  }
-  // A square ring `thickness` pixels wide, `inset` pixels inside the cell's edge.
-  void ring(int cx, int cy, int inset, int thickness, PictureColour c) {
-    int s = pic.scale;
-    int x0 = cx * s + inset, y0 = cy * s + inset, x1 = cx * s + s - inset, y1 = cy * s + s - inset;
+  // A square ring `thickness` pixels wide, `inset` pixels inside the edge of
+  // the s-pixel square at (x, y).
+  void ring(int x, int y, int s, int inset, int thickness, PictureColour c) {
+    int x0 = x + inset, y0 = y + inset, x1 = x + s - inset, y1 = y + s - inset;
     fill(x0, y0, x1, y0 + thickness, c);
     fill(x0, y1 - thickness, x1, y1, c);
     fill(x0, y0, x0 + thickness, y1, c);
     fill(x1 - thickness, y0, x1, y1, c);
   }
+  // A right triangle in the bottom-right corner of the s-pixel square at
+  // (x, y), its two sides along the square's edges.
+  void corner(int x, int y, int s, PictureColour c) {
+    int side = std::max(2, s / 2);
+    for (int r = 0; r < side; ++r) fill(x + s - side + r, y + s - 1 - r, x + s, y + s - r, c);
+  }
+  void text(int x, int y, const char* words, int scale, PictureColour c) {
+    for (const char* ch = words; *ch != '\0'; ++ch, x += kTinyGlyphAdvance * scale) {
+      const uint8_t* glyph = tinyGlyph(*ch);
+      if (glyph == nullptr) continue;
+      for (int gy = 0; gy < kTinyGlyphHeight; ++gy)
+        for (int gx = 0; gx < kTinyGlyphWidth; ++gx)
+          if (glyph[gy] & (1u << (kTinyGlyphWidth - 1 - gx)))
+            fill(x + gx * scale, y + gy * scale, x + gx * scale + scale, y + gy * scale + scale, c);
+    }
+  }
 };
+
+// The width of a frame or ring, and of a path's band, in a cell of s pixels.
+int frameWidth(int s) { return std::max(1, s / 6); }
+int bandWidth(int s) { return std::max(2, s / 4); }
 
 PictureColour cellColour(const MazeCell& c, CellKind kind) {
   switch (kind) {
@@ -43,26 +61,120 @@ PictureColour cellColour(const MazeCell& c, CellKind kind) {
   return {c.red, c.green, c.blue};  // a stray colour shows as itself
 }
 
-}  // namespace
+constexpr LegendEntry kLegend[] = {
+    {LegendMark::Wall, "WALL"},
+    {LegendMark::Grass, "GRASS"},
+    {LegendMark::StartFloor, "RED FLOOR"},
+    {LegendMark::BlueFloor, "BLUE FLOOR"},
+    {LegendMark::GoalFloor, "GOAL CELL"},
+    {LegendMark::Start, "WHERE THE PLAYER STARTS"},
+    {LegendMark::Exit, "EXIT OR GOAL CELL"},
+    {LegendMark::Path, "SHORTEST WAY TO EXIT AND GOAL"},
+    {LegendMark::Unreachable, "FLOOR OUT OF REACH"},
+    {LegendMark::Meaningless, "COLOUR THAT MEANS NOTHING"},
+    {LegendMark::Translucent, "ALPHA BELOW 255 (IGNORED)"},
+};
+constexpr int kLegendCount = static_cast<int>(std::size(kLegend));
 
-int checkPictureScale(int mazeWidth, int mazeHeight) {
-  int side = std::max({mazeWidth, mazeHeight, 1});
-  return std::clamp(1024 / side, 1, 32);
+// The legend's geometry, in pixels.
+constexpr int kPadding = 10;                          // around the legend
+constexpr int kRowHeight = kLegendSwatch + 8;         // from one entry to the next
+constexpr int kTextGap = 10;                          // from a swatch to its words
+constexpr int kColumnGap = 24;                        // between columns
+constexpr int kTextHeight = kTinyGlyphHeight * kLegendTextScale;
+
+int longestText() {
+  int widest = 0;
+  for (const LegendEntry& e : kLegend) widest = std::max(widest, tinyTextWidth(e.text, kLegendTextScale));
+  return widest;
+}
+int columnWidth() { return kLegendSwatch + kTextGap + longestText(); }
+
+int legendWidth(int columns) { return 2 * kPadding + columns * columnWidth() + (columns - 1) * kColumnGap; }
+int legendHeight(int columns) {
+  int rows = (kLegendCount + columns - 1) / columns;
+  return 2 * kPadding + rows * kRowHeight - (kRowHeight - kLegendSwatch);
 }
 
-CheckPicture drawCheckPicture(const std::vector<MazeCell>& cells, const MazeReport& report) {
-  CheckPicture pic;
-  const int w = report.width, h = report.height;
-  if (w <= 0 || h <= 0 || cells.size() != static_cast<size_t>(w) * h ||
-      report.cellMarks.size() != cells.size())
-    return pic;
-  const int s = checkPictureScale(w, h);
-  pic.scale = s;
-  pic.width = w * s;
-  pic.height = h * s;
-  pic.rgb.resize(static_cast<size_t>(pic.width) * pic.height * 3);
-  Canvas canvas{pic};
+// Where the picture's parts go: the maze at the top-left, the legend below
+// it or to its right, or nowhere when that would make the picture too large.
+void layOut(CheckPicture& pic) {
+  const int mw = pic.mazeWidth, mh = pic.mazeHeight;
+  int64_t width, height;
+  int columns;
+  PixelRect legend;
+  if (mw >= mh) {
+    // As many columns as fit in the maze's width, at least one.
+    columns = 1;
+    while (columns < kLegendCount && legendWidth(columns + 1) <= mw) ++columns;
+    // No more columns than its rows need: 11 entries in 3 rows take 4.
+    int rows = (kLegendCount + columns - 1) / columns;
+    columns = (kLegendCount + rows - 1) / rows;
+    legend = {0, mh, legendWidth(columns), legendHeight(columns)};
+    width = std::max<int64_t>(mw, legend.width);
+    height = int64_t(mh) + legend.height;
+  } else {
+    columns = 1;
+    legend = {mw, 0, legendWidth(columns), legendHeight(columns)};
+    width = int64_t(mw) + legend.width;
+    height = std::max<int64_t>(mh, legend.height);
+  }
+  if (width * height > kMaxLegendPicturePixels) {
+    pic.width = mw;
+    pic.height = mh;
+    return;
+  }
+  pic.width = static_cast<int>(width);
+  pic.height = static_cast<int>(height);
+  pic.legend = legend;
+  pic.legendColumns = columns;
+}
 
+// One cell's mark drawn as a swatch, the way the maze's cells are drawn at
+// kLegendSwatch pixels a cell.
+void drawSwatch(Canvas& canvas, PixelRect r, LegendMark mark) {
+  const int s = r.width, t = frameWidth(s);
+  canvas.fill(r.x - 1, r.y - 1, r.x + s + 1, r.y + s + 1, picture::kText);  // its outline
+  PictureColour base = picture::kGrass;
+  switch (mark) {
+    case LegendMark::Wall: base = picture::kWall; break;
+    case LegendMark::StartFloor:
+    case LegendMark::Start: base = picture::kStartFloor; break;
+    case LegendMark::BlueFloor: base = picture::kBlueFloor; break;
+    case LegendMark::GoalFloor: base = picture::kGoalFloor; break;
+    case LegendMark::Meaningless: base = {150, 150, 150}; break;  // some colour of the maze's own
+    default: break;
+  }
+  canvas.fill(r.x, r.y, r.x + s, r.y + s, base);
+  switch (mark) {
+    case LegendMark::Start: canvas.ring(r.x, r.y, s, t, t, picture::kStart); break;
+    case LegendMark::Exit: canvas.ring(r.x, r.y, s, 0, t, picture::kExit); break;
+    case LegendMark::Path: {
+      int band = bandWidth(s), lo = (s - band) / 2;
+      canvas.fill(r.x, r.y + lo, r.x + s, r.y + lo + band, picture::kPath);
+      break;
+    }
+    case LegendMark::Unreachable:
+      canvas.fill(r.x + t, r.y + t, r.x + s - t, r.y + s - t, picture::kUnreachable);
+      break;
+    case LegendMark::Meaningless: canvas.ring(r.x, r.y, s, 0, t, picture::kMeaningless); break;
+    case LegendMark::Translucent: canvas.corner(r.x, r.y, s, picture::kTranslucent); break;
+    default: break;
+  }
+}
+
+void drawLegend(Canvas& canvas) {
+  const CheckPicture& pic = canvas.pic;
+  for (size_t k = 0; k < std::size(kLegend); ++k) {
+    PixelRect swatch = legendSwatch(pic, k);
+    drawSwatch(canvas, swatch, kLegend[k].mark);
+    canvas.text(swatch.x + kLegendSwatch + kTextGap, swatch.y + (kLegendSwatch - kTextHeight) / 2,
+                kLegend[k].text, kLegendTextScale, picture::kText);
+  }
+}
+
+void drawMaze(Canvas& canvas, const std::vector<MazeCell>& cells, const MazeReport& report) {
+  const int w = report.width, h = report.height, s = canvas.pic.scale;
   const bool hasStart = report.start.kind != MazeStart::Kind::None;
   auto isStart = [&](int x, int y) { return hasStart && x == report.start.x && y == report.start.y; };
 
@@ -78,24 +190,25 @@ CheckPicture drawCheckPicture(const std::vector<MazeCell>& cells, const MazeRepo
         else if (marks & kCellOnPath) c = picture::kPath;
         else if (kind == CellKind::Empty) c = picture::kMeaningless;
         else if (isFloorKind(kind) && !(marks & kCellReached)) c = picture::kUnreachable;
-        canvas.fillCell(x, y, c);
+        else if (cells[i].alpha < 255) c = picture::kTranslucent;
+        canvas.fill(x * s, y * s, x * s + s, y * s + s, c);
       }
-    return pic;
+    return;
   }
 
-  const int t = std::max(1, s / 6);  // the width of a frame or ring
+  const int t = frameWidth(s);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       size_t i = static_cast<size_t>(y) * w + x;
       CellKind kind = classifyCell(cells[i]);
-      canvas.fillCell(x, y, cellColour(cells[i], kind));
-      if (kind == CellKind::Empty) canvas.ring(x, y, 0, t, picture::kMeaningless);
+      canvas.fill(x * s, y * s, x * s + s, y * s + s, cellColour(cells[i], kind));
+      if (kind == CellKind::Empty) canvas.ring(x * s, y * s, s, 0, t, picture::kMeaningless);
       else if (isFloorKind(kind) && !(report.cellMarks[i] & kCellReached))
         canvas.fill(x * s + t, y * s + t, x * s + s - t, y * s + s - t, picture::kUnreachable);
     }
 
   // The paths: a band through the centres, each step joining two cells.
-  const int band = std::max(2, s / 4);
+  const int band = bandWidth(s);
   const int lo = (s - band) / 2;
   for (const std::vector<CellPos>* path : {&report.pathToExit, &report.pathToGoal})
     for (size_t k = 0; k < path->size(); ++k) {
@@ -106,13 +219,55 @@ CheckPicture drawCheckPicture(const std::vector<MazeCell>& cells, const MazeRepo
     }
 
   // Exits and goal cells get a frame on their edge, the start a ring just
-  // inside it, so a start on the border shows both.
+  // inside it, so a start on the border shows both; a translucent pixel's
+  // corner comes last, over whatever else its cell shows.
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       CellKind kind = classifyCell(cells[static_cast<size_t>(y) * w + x]);
       if (kind == CellKind::Goal || isExitCell(kind, x, y, w, h))
-        canvas.ring(x, y, 0, t, picture::kExit);
+        canvas.ring(x * s, y * s, s, 0, t, picture::kExit);
     }
-  if (hasStart) canvas.ring(report.start.x, report.start.y, t, t, picture::kStart);
+  if (hasStart) canvas.ring(report.start.x * s, report.start.y * s, s, t, t, picture::kStart);
+  if (report.translucentCount > 0)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (cells[static_cast<size_t>(y) * w + x].alpha < 255)
+          canvas.corner(x * s, y * s, s, picture::kTranslucent);
+}
+
+}  // namespace
+
+std::span<const LegendEntry> checkLegendEntries() { return kLegend; }
+
+int checkPictureScale(int mazeWidth, int mazeHeight) {
+  int side = std::max({mazeWidth, mazeHeight, 1});
+  return std::clamp(1024 / side, 1, 32);
+}
+
+PixelRect legendSwatch(const CheckPicture& pic, size_t index) {
+  if (!pic.hasLegend() || pic.legendColumns <= 0 || index >= std::size(kLegend)) return {};
+  const int rows = (kLegendCount + pic.legendColumns - 1) / pic.legendColumns;
+  const int column = static_cast<int>(index) / rows, row = static_cast<int>(index) % rows;
+  return {pic.legend.x + kPadding + column * (columnWidth() + kColumnGap),
+          pic.legend.y + kPadding + row * kRowHeight, kLegendSwatch, kLegendSwatch};
+}
+
+CheckPicture drawCheckPicture(const std::vector<MazeCell>& cells, const MazeReport& report) {
+  CheckPicture pic;
+  const int w = report.width, h = report.height;
+  if (w <= 0 || h <= 0 || cells.size() != static_cast<size_t>(w) * h ||
+      report.cellMarks.size() != cells.size())
+    return pic;
+  pic.scale = checkPictureScale(w, h);
+  pic.mazeWidth = w * pic.scale;
+  pic.mazeHeight = h * pic.scale;
+  layOut(pic);
+  pic.rgb.resize(static_cast<size_t>(pic.width) * pic.height * 3);
+  Canvas canvas{pic};
+  if (pic.hasLegend()) {
+    canvas.fill(0, 0, pic.width, pic.height, picture::kBackground);
+    drawLegend(canvas);
+  }
+  drawMaze(canvas, cells, report);
   return pic;
 }

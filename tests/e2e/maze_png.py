@@ -6,6 +6,10 @@ Usage: maze_png.py OUT.png ROW [ROW ...]
   #  black wall          .  white grass       R  red start      B  blue floor
   g  green (0, 255, 0)   r  near-red (254, 0, 0)                 t  white, alpha 0
   h  white, alpha 128     Y  yellow goal (255, 255, 0)
+Near misses, as anti-aliasing or a colour profile leaves them (each within
+8 steps of its colour on every channel), and a grey too far from any:
+  w  (250, 252, 255)      k  (5, 3, 0)           q  (249, 6, 2), alpha 64
+  b  (2, 0, 249)          y  (251, 255, 4)       G  (128, 128, 128)
 
 Rows must all be as long. Only the standard library is used.
 """
@@ -23,6 +27,12 @@ COLOURS = {
     "t": (255, 255, 255, 0),
     "h": (255, 255, 255, 128),
     "Y": (255, 255, 0, 255),
+    "w": (250, 252, 255, 255),
+    "k": (5, 3, 0, 255),
+    "q": (249, 6, 2, 64),
+    "b": (2, 0, 249, 255),
+    "y": (251, 255, 4, 255),
+    "G": (128, 128, 128, 255),
 }
 
 

@@ -59,7 +59,9 @@ expect_line "Exits: 2 floor cells on the border: (9, 4), (2, 5). The nearest, (2
 expect_line "re:Transparency: 1 pixel with alpha below 255\. .*\(3, 3\) alpha 0, read as .*"
 expect_line "Picture: marked.png, 32 pixels a cell."
 expect_line "Verdict: 2 problems: 13 floor cells out of reach; 2 colours that mean nothing."
-[ "$(convert marked.png -format '%m %w %h' info:)" = "PNG 320 192" ] || fail "the picture is not a 320 x 192 PNG"
+# The maze is 320 x 192 pixels at the top-left; the legend lies below it.
+[ "$(convert marked.png -format '%m' info:)" = "PNG" ] || fail "the picture is not a PNG"
+[ "$(convert marked.png -format '%h' info:)" -gt 192 ] || fail "the picture has no legend below the maze"
 expect_pixel marked.png 16 16 "40 40 40" "a wall"
 expect_pixel marked.png 208 48 "255 140 0" "the middle of unreachable (6, 1)"
 expect_pixel marked.png 192 32 "235 235 235" "the rim of unreachable (6, 1)"
@@ -167,7 +169,8 @@ run --check clean.png --picture link.png
 expect_status 0 "a picture through a link"
 expect_line "Picture: link.png, 32 pixels a cell."
 [ -L link.png ] || fail "the link was replaced"
-[ "$(convert real/picture.png -format '%m %w %h' info:)" = "PNG 224 128" ] || fail "the linked file is not the picture"
+[ "$(convert real/picture.png -format '%m' info:)" = "PNG" ] || fail "the linked file is not the picture"
+expect_pixel real/picture.png 16 16 "40 40 40" "the linked picture's top-left wall"
 # A long name that can be made can be written: the temporary's name does
 # not grow with it.
 long=$(printf 'p%.0s' $(seq 246)).png
@@ -205,7 +208,7 @@ usage_first="Usage: tarvish [--settings FILE] [MAZE]"
 run --help
 expect_status 0 "--help"
 [ "$(head -n 1 "$LOG")" = "$usage_first" ] || fail "--help does not begin with the usage"
-expect_line "       tarvish --check MAZE [--picture OUT.png]"
+expect_line "       tarvish --check MAZE [--picture OUT.png] [--fix FIXED.png]"
 run --version
 expect_status 0 "--version"
 grep -qxE 'tarvish [0-9]+\.[0-9]+(\.[0-9]+)?' "$LOG" || fail "no version line"

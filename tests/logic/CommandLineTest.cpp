@@ -72,13 +72,46 @@ TEST(CommandLine, ParsesEveryForm) {
 TEST(CommandLine, UsageNamesEveryForm) {
   std::string usage = usageText();
   EXPECT_NE(usage.find("tarvish [--settings FILE] [MAZE]\n"), std::string::npos);
-  EXPECT_NE(usage.find("tarvish --check MAZE [--picture OUT.png]\n"), std::string::npos);
+  EXPECT_NE(usage.find("tarvish --check MAZE [--picture OUT.png] [--fix FIXED.png]\n"), std::string::npos);
   EXPECT_NE(usage.find("tarvish [--settings FILE] --write-settings\n"), std::string::npos);
   EXPECT_NE(usage.find("tarvish --help | --version\n"), std::string::npos);
   // --help begins with the usage and explains each option.
   std::string help = helpText();
   EXPECT_EQ(help.rfind(usage, 0), 0u);
-  for (const char* option : {"--check MAZE", "--picture OUT.png", "--settings FILE",
-                             "--write-settings", "-h, --help", "--version", "--  "})
+  for (const char* option : {"--check MAZE", "--picture OUT.png", "--fix FIXED.png",
+                             "--settings FILE", "--write-settings", "-h, --help", "--version",
+                             "--  "})
     EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+// --fix FIXED.png: the checker's mended copy, beside --picture or alone.
+TEST(CommandLine, ParsesTheFixOption) {
+  struct Case {
+    std::vector<std::string> args;
+    Action action;
+    std::string picture, fix, error;
+  } cases[] = {
+      {{"--check", "m.png", "--fix", "out.png"}, Action::Check, "", "out.png", ""},
+      {{"--fix=out.png", "--check", "m.png"}, Action::Check, "", "out.png", ""},
+      {{"--check", "m.png", "--fix", "m.png"}, Action::Check, "", "m.png", ""},
+      {{"--check", "m.png", "--fix", "-dash.png"}, Action::Check, "", "-dash.png", ""},
+      {{"--check", "m.png", "--picture", "p.png", "--fix", "f.png"}, Action::Check, "p.png", "f.png", ""},
+      {{"--check", "m.png", "--fix"}, Action::Error, "", "", "option '--fix' needs a file name"},
+      {{"--check", "m.png", "--fix="}, Action::Error, "", "", "option '--fix' needs a file name"},
+      {{"m.png", "--fix", "out.png"}, Action::Error, "", "", "option '--fix' works only with --check"},
+      {{"--check", "m.png", "--fixed", "out.png"}, Action::Error, "", "", "unknown option '--fixed'"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += "[" + a + "] ";
+    SCOPED_TRACE(joined);
+    CommandLine parsed = parseCommandLine(c.args);
+    EXPECT_EQ(parsed.action, c.action);
+    EXPECT_EQ(parsed.error, c.error);
+    if (c.action == Action::Check) {
+      EXPECT_EQ(parsed.maze, "m.png");
+      EXPECT_EQ(parsed.picture, c.picture);
+      EXPECT_EQ(parsed.fix, c.fix);
+    }
+  }
 }

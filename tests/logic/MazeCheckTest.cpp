@@ -396,8 +396,8 @@ TEST(MazeCheckPicture, MarksEveryFinding) {
   MazeReport r = check(m);
   CheckPicture pic = drawCheckPicture(m.cells, r);
   ASSERT_EQ(pic.scale, 32);
-  ASSERT_EQ(pic.width, 5 * 32);
-  ASSERT_EQ(pic.height, 5 * 32);
+  ASSERT_EQ(pic.mazeWidth, 5 * 32);
+  ASSERT_EQ(pic.mazeHeight, 5 * 32);
   auto centre = [&](int x, int y) { return pic.at(x * 32 + 16, y * 32 + 16); };
   auto corner = [&](int x, int y) { return pic.at(x * 32, y * 32); };
   int t = 32 / 6;
