@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,8 @@
 // Allegro or OpenGL starts:
 //
 //   tarvish [MAZE]                              play MAZE, or the shipped maze
+//   tarvish --random N [--seed S]               play a fresh random maze
+//   tarvish --random N [--seed S] --save OUT.png  write it instead, no window
 //   tarvish --check MAZE [--picture OUT.png]    check a maze image, no window
 //   tarvish --help | --version
 //
@@ -15,11 +18,17 @@
 constexpr const char* kTarvishVersion = "1.0";
 
 struct CommandLine {
-  enum class Action { Play, Check, Help, Version, Error };
+  enum class Action { Play, Check, SaveRandom, Help, Version, Error };
   Action action = Action::Play;
   std::string maze;     // empty: the shipped maze (playing only)
   std::string picture;  // --picture: where the checker draws the maze; empty for none
   std::string error;    // Action::Error: the one line that says what is wrong
+  // --random N: a random maze of N x N cells instead of a maze image; 0 for
+  // none. --seed S: its seed (without one, the game draws a seed).
+  int randomSize = 0;
+  bool seedGiven = false;
+  uint64_t seed = 0;
+  std::string save;  // --save: where the random maze is written instead of played
 };
 
 // `args` are the arguments after the program's name. Options and the maze
@@ -28,7 +37,7 @@ struct CommandLine {
 // after them; the first mistake found ends the parse.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-// The three usage lines, each ending in a newline.
+// The usage lines, each ending in a newline.
 const char* usageText();
 // Usage and what each option does, for --help.
 const char* helpText();

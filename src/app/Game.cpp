@@ -28,7 +28,9 @@ Game::Game(NoRun) {}
 
 Game::Game() { startAndPlay(); }
 
-Game::Game(const std::string& maze) : mazePath(maze) { startAndPlay(); }
+Game::Game(const std::string& maze) : mazeSource(MazeSource::image(maze)) { startAndPlay(); }
+
+Game::Game(const MazeSource& source) : mazeSource(source) { startAndPlay(); }
 
 void Game::startAndPlay() {
   // A game that could not get its window has nothing to run; the failing

@@ -10,6 +10,7 @@
 
 #include "app/AllegroWindow.h"
 #include "app/BestTimes.h"
+#include "app/MazeSource.h"
 #include "gfx/GL.h"
 #include "overlay/Gui.h"
 #include "overlay/Minimap.h"
@@ -99,9 +100,9 @@ class Game {
   // OpenGL errors found after start-up, after each frame and at shutdown.
   uint64_t openglErrors = 0;
 
-  // The maze image to play, as given on the command line; empty for the
-  // shipped maze.
-  std::string mazePath;
+  // Where the level comes from: the maze image given on the command line
+  // (its path empty for the shipped maze), or a random maze.
+  MazeSource mazeSource;
 
   // The goal: leave the maze through an exit, against the clock. R starts
   // the run again from the start cell; M shows the minimap.
@@ -117,6 +118,8 @@ class Game {
   Game();                // runs the whole game; returns when it has ended
   // The same, playing the maze image at `maze` (empty: the shipped maze).
   explicit Game(const std::string& maze);
+  // The same, playing the maze `source` says.
+  explicit Game(const MazeSource& source);
   explicit Game(NoRun);  // members only; call the steps yourself
   ~Game();
   Game(const Game&) = delete;

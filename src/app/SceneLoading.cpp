@@ -32,7 +32,7 @@ void Game::loadScene() {
   Scene* scene = sceneStack[1].get();
 
   // The maze named on the command line, or the shipped one.
-  std::string path = mazePath.empty() ? assetPath(asset::kMaze) : mazePath;
+  std::string path = mazeSource.path.empty() ? assetPath(asset::kMaze) : mazeSource.path;
   std::printf("\nLoading scene from image: %s...\n", path.c_str());
   ALLEGRO_BITMAP* image = loadMazeImage(path.c_str());
   if (image != nullptr) {

@@ -8,6 +8,8 @@
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/MazeSource.h"
+#include "app/RandomMazeCommand.h"
 #include "base/AssetPaths.h"
 
 namespace {
@@ -40,14 +42,22 @@ int main(int argc, char** argv) {
       return 2;
     case CommandLine::Action::Check:
       return runCheckCommand(command.maze, command.picture);
+    case CommandLine::Action::SaveRandom:
     case CommandLine::Action::Play:
       break;
   }
 
+  MazeSource source = MazeSource::image(command.maze);
+  if (command.randomSize > 0)
+    source = MazeSource::random(command.randomSize,
+                                command.seedGiven ? command.seed : drawRandomSeed());
+  if (command.action == CommandLine::Action::SaveRandom)
+    return runSaveRandomCommand(source, command.save);
+
   // The game's own files are found from its data folder; the maze named on
   // the command line is taken as given, relative to the working directory.
   setAssetRoot(findAssetRoot(executablePath()));
-  Game game(command.maze);  // runs the whole game; an empty path plays the shipped maze
+  Game game(source);  // runs the whole game
   if (!game.started) return 1;  // start-up has printed why
   std::printf("Game successfully ended\n");
   std::fflush(stdout);

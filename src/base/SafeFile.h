@@ -15,3 +15,15 @@ bool isRegularFile(const char* path);
 // open itself, and the file is checked again once open, so nothing swapped
 // in meanwhile gets through.
 std::FILE* openRegularFile(const char* path, const char* mode);
+
+#include <cstddef>
+#include <string>
+
+// Every file the game writes goes through this: the bytes go to a new
+// temporary file of its own in the target's folder (created exclusively,
+// so nothing already there is touched), are flushed to the disk, and the
+// temporary is renamed over the target. So the target is either the old
+// file or the whole new one, never half of either. A target that exists and
+// is not a regular file (a folder, a named pipe, a device) is refused.
+// On failure nothing is left behind and `why` says what went wrong.
+bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string& why);

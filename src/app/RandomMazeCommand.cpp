@@ -1,0 +1,28 @@
+#include "app/RandomMazeCommand.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "base/SafeFile.h"
+#include "gfx/ImageEncode.h"
+#include "world/RandomMaze.h"
+
+int runSaveRandomCommand(const MazeSource& source, const std::string& path) {
+  std::printf("%s\n", source.randomMazeLine().c_str());
+  MazeExitCell exit;
+  MazeImage maze = generateRandomMaze(source.randomSize, source.seed, &exit);
+
+  std::vector<uint8_t> rgb(static_cast<size_t>(maze.width) * static_cast<size_t>(maze.height) * 3);
+  for (size_t i = 0, n = rgb.size() / 3; i < n; ++i)
+    for (size_t k = 0; k < 3; ++k) rgb[3 * i + k] = maze.rgba[4 * i + k];
+  std::vector<uint8_t> png;
+  std::string why;
+  if (!encodePngRgb(rgb.data(), maze.width, maze.height, png, why) ||
+      !writeFileAtomically(path, png.data(), png.size(), why)) {
+    std::printf("Could not save the maze to %s: %s.\n", path.c_str(), why.c_str());
+    return 1;
+  }
+  std::printf("Saved to %s: the start at (%d, %d), the exit at (%d, %d), %d steps away.\n",
+              path.c_str(), kRandomMazeStartX, kRandomMazeStartY, exit.x, exit.y, exit.steps);
+  return 0;
+}
