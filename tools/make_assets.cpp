@@ -4,8 +4,10 @@
 //
 //   build/tools/make_assets [OUTPUT_ROOT]      (default ".": the repo root)
 //
-// Files land under OUTPUT_ROOT/assets/. The shaders in assets/shaders are
-// written by hand and are not touched.
+// Files land under OUTPUT_ROOT/assets/, and the desktop icons (which the
+// game does not read; they are installed for the desktop) under
+// OUTPUT_ROOT/data/icons/. The shaders in assets/shaders are written by
+// hand and are not touched.
 
 #include "overlay/TextLayout.h"
 #include <allegro5/allegro.h>
@@ -164,8 +166,7 @@ int g_written = 0;
 
 std::string outPath(const std::string& rel) { return g_root + "/assets/" + rel; }
 
-bool saveImage(const Image& img, const std::string& rel) {
-  std::string path = outPath(rel);
+bool saveImageAt(const Image& img, const std::string& path) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   ALLEGRO_BITMAP* bmp = al_create_bitmap(img.w, img.h);
   if (!bmp) {
@@ -188,6 +189,8 @@ bool saveImage(const Image& img, const std::string& rel) {
   std::printf("  %s (%dx%d)\n", path.c_str(), img.w, img.h);
   return true;
 }
+
+bool saveImage(const Image& img, const std::string& rel) { return saveImageAt(img, outPath(rel)); }
 
 bool saveText(const std::string& text, const std::string& rel) {
   std::string path = outPath(rel);
@@ -425,6 +428,73 @@ bool makeIcon() {
       small.at(x, y) = sum * (1.0 / (S * S));
     }
   return saveImage(small.toImage(), "grass_tex_2.jpg");
+}
+
+// ---------------------------------------------------------------------------
+// Desktop icon (not read by the game; installed for the desktop's menus): a
+// small random maze of the game's own seen from above, sandstone walls on
+// grass, the red start top-left and the exit opened in the border, on a
+// tile with rounded corners. Painted at 4x and averaged, at every size the
+// icon theme asks for, into data/icons/<size>x<size>/tarvish.png.
+
+bool makeDesktopIcons() {
+  const int cells = 9;
+  const MazeImage maze = generateRandomMaze(cells, 11);
+  const Vec3 sand{0.86, 0.72, 0.50}, sandLit{0.96, 0.86, 0.66}, sandShade{0.56, 0.43, 0.28};
+  const Vec3 grassDark{0.22, 0.48, 0.16}, grassLight{0.40, 0.68, 0.26}, red{0.88, 0.12, 0.10};
+  bool ok = true;
+  for (int size : {32, 48, 64, 128, 256}) {
+    const int S = 4, B = size * S;
+    const double cell = static_cast<double>(B) / cells, radius = 0.16 * B, bevel = 0.14 * cell;
+    std::vector<double> alpha(static_cast<size_t>(B) * B);
+    Canvas big(B, B);
+    for (int y = 0; y < B; ++y)
+      for (int x = 0; x < B; ++x) {
+        const double px = x + 0.5, py = y + 0.5;
+        // Rounded corners: outside the quarter circles nothing is drawn.
+        const double cx = std::clamp(px, radius, B - radius), cy = std::clamp(py, radius, B - radius);
+        const bool inside = (px - cx) * (px - cx) + (py - cy) * (py - cy) <= radius * radius;
+        alpha[static_cast<size_t>(y) * B + x] = inside ? 1.0 : 0.0;
+        const int mx = std::min(cells - 1, static_cast<int>(px / cell));
+        const int my = std::min(cells - 1, static_cast<int>(py / cell));
+        const uint8_t* p = maze.pixel(mx, my);
+        const double fx = px / cell - mx, fy = py / cell - my;  // within the cell, 0..1
+        Vec3 colour;
+        if (p[0] == 0) {
+          // A wall block lit from the top-left: a light rim there, a shade
+          // at the bottom and the right where floor lies beside it.
+          colour = sand;
+          const bool floorBelow = my + 1 < cells && maze.isOpen(mx, my + 1);
+          const bool floorRight = mx + 1 < cells && maze.isOpen(mx + 1, my);
+          const bool floorAbove = my > 0 && maze.isOpen(mx, my - 1);
+          const bool floorLeft = mx > 0 && maze.isOpen(mx - 1, my);
+          if ((floorAbove && fy * cell < bevel) || (floorLeft && fx * cell < bevel)) colour = sandLit;
+          if ((floorBelow && (1 - fy) * cell < bevel) || (floorRight && (1 - fx) * cell < bevel))
+            colour = sandShade;
+        } else if (p[1] == 0) {
+          colour = red;
+        } else {
+          colour = mix(grassLight, grassDark, (px + py) / (2.0 * B));
+        }
+        big.at(x, y) = colour;
+      }
+    Image small(size, size);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        Vec3 sum;
+        double cover = 0;
+        for (int sy = 0; sy < S; ++sy)
+          for (int sx = 0; sx < S; ++sx) {
+            const size_t i = static_cast<size_t>(y * S + sy) * B + (x * S + sx);
+            sum = sum + big.c[i] * alpha[i];
+            cover += alpha[i];
+          }
+        small.set(x, y, cover > 0 ? sum * (1.0 / cover) : Vec3{}, cover / (S * S));
+      }
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    ok = saveImageAt(small, g_root + "/data/icons/" + name + "/tarvish.png") && ok;
+  }
+  return ok;
 }
 
 // ---------------------------------------------------------------------------
@@ -841,7 +911,8 @@ bool makeFont() {
 int main(int argc, char** argv) {
   if (argc > 1) g_root = argv[1];
   if (argc > 2 || g_root == "-h" || g_root == "--help") {
-    std::printf("usage: %s [OUTPUT_ROOT]\nWrites the game's assets into OUTPUT_ROOT/assets/.\n", argv[0]);
+    std::printf("usage: %s [OUTPUT_ROOT]\nWrites the game's assets into OUTPUT_ROOT/assets/ and its "
+                "desktop icons into OUTPUT_ROOT/data/icons/.\n", argv[0]);
     return argc > 2 ? 2 : 0;
   }
   if (!al_init() || !al_init_image_addon() || !al_init_font_addon() || !al_init_ttf_addon()) {
@@ -859,6 +930,7 @@ int main(int argc, char** argv) {
   ok = makeSandstone() && ok;
   ok = makeGrass() && ok;
   ok = makeIcon() && ok;
+  ok = makeDesktopIcons() && ok;
   ok = makeSky() && ok;
   ok = makeCircles() && ok;
   ok = makeModel() && ok;
