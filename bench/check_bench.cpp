@@ -20,10 +20,9 @@ std::vector<MazeCell> mazeWithExit(int size) {
 void CheckPerfectMaze(benchmark::State& state) {
   int size = static_cast<int>(state.range(0));
   std::vector<MazeCell> cells = mazeWithExit(size);
-  std::vector<uint8_t> alpha(cells.size(), 255);
   size_t pathLength = 0;
   for (auto _ : state) {
-    MazeReport report = checkMaze(cells, size, size, alpha);
+    MazeReport report = checkMaze(cells, size, size);
     pathLength = report.pathToExit.size();
     benchmark::DoNotOptimize(report.cellMarks.data());
   }
@@ -41,7 +40,7 @@ void CheckAllColoursDistinct(benchmark::State& state) {
     cells[i].red = uint8_t(v), cells[i].green = uint8_t(v >> 8), cells[i].blue = uint8_t(v >> 16);
   }
   for (auto _ : state) {
-    MazeReport report = checkMaze(cells, size, size, {});
+    MazeReport report = checkMaze(cells, size, size);
     benchmark::DoNotOptimize(report.strayColourCount);
   }
   state.counters["cells/s"] = benchmark::Counter(static_cast<double>(size) * size,
@@ -51,7 +50,7 @@ void CheckAllColoursDistinct(benchmark::State& state) {
 void DrawPicture(benchmark::State& state) {
   int size = static_cast<int>(state.range(0));
   std::vector<MazeCell> cells = mazeWithExit(size);
-  MazeReport report = checkMaze(cells, size, size, {});
+  MazeReport report = checkMaze(cells, size, size);
   for (auto _ : state) {
     CheckPicture pic = drawCheckPicture(cells, report);
     benchmark::DoNotOptimize(pic.rgb.data());

@@ -49,8 +49,8 @@ BenchMaze& mazeOfSize(int size) {
     std::fflush(stdout);
     FILE* null = std::freopen("/dev/null", "w", stdout);
     (void)null;
-    maze.scene->buildFromImage(8.0f, kCell, start, game.textureProgram, game.mazeGrid,
-                               perfectMazeBitmap(size, 7));
+    maze.scene->buildFromCells(8.0f, kCell, start, game.textureProgram, game.mazeGrid,
+                               perfectMazeCells(size, 7), size, size);
     std::fflush(stdout);
     dup2(saved, 1);
     close(saved);

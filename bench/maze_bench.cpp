@@ -3,6 +3,11 @@
 // beyond the vertex arrays it makes.
 #include <benchmark/benchmark.h>
 
+#include <allegro5/allegro_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "BenchSupport.h"
 #include "world/MazeImage.h"
 #include "world/Scene.h"
@@ -14,16 +19,31 @@ size_t arrayBytes(const MeshArrays& m) {
          m.normals.size() * sizeof(glm::vec3);
 }
 
+// Decoding a maze's PNG file into its cells, as the game loads a level.
 void ReadPixels(benchmark::State& state) {
   benchGame();
   int size = static_cast<int>(state.range(0));
+  char path[] = "/tmp/maze_bench_XXXXXX.png";
+  int fd = mkstemps(path, 4);
+  if (fd < 0) {
+    state.SkipWithError("no temporary file");
+    return;
+  }
+  close(fd);
   ALLEGRO_BITMAP* image = perfectMazeBitmap(size, 7);
+  bool saved = al_save_bitmap(path, image);
+  al_destroy_bitmap(image);
+  if (!saved) {
+    unlink(path);
+    state.SkipWithError("the maze image could not be written");
+    return;
+  }
   std::vector<MazeCell> cells;
   for (auto _ : state) {
-    readMazePixels(image, cells, size, size);
+    loadMazeCells(path, cells);
     benchmark::DoNotOptimize(cells.data());
   }
-  al_destroy_bitmap(image);
+  unlink(path);
   state.counters["cells/s"] =
       benchmark::Counter(static_cast<double>(size) * size, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -96,7 +116,7 @@ void BuildAndUpload(benchmark::State& state) {
   size_t peakAbove = 0, vertexBytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    ALLEGRO_BITMAP* image = perfectMazeBitmap(size, 7);
+    std::vector<MazeCell> cells = perfectMazeCells(size, 7);
     size_t before = heapInUse();
     resetHeapPeak();
     std::fflush(stdout);
@@ -105,7 +125,7 @@ void BuildAndUpload(benchmark::State& state) {
     Scene scene;
     glm::vec3 start(0.0f);
     std::vector<std::vector<uint8_t>> grid;
-    scene.buildFromImage(8.0f, 6.0f, start, game.textureProgram, grid, image);
+    scene.buildFromCells(8.0f, 6.0f, start, game.textureProgram, grid, cells, size, size);
     glFinish();
 
     state.PauseTiming();

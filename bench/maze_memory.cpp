@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Game& game = benchGame();
-  ALLEGRO_BITMAP* image = perfectMazeBitmap(size, 7);
+  std::vector<MazeCell> cells = perfectMazeCells(size, 7);
   size_t before = heapInUse();
   resetHeapPeak();
   size_t vertices = 0;
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     Scene scene;
     glm::vec3 start(0.0f);
     std::vector<std::vector<uint8_t>> grid;
-    scene.buildFromImage(8.0f, 6.0f, start, game.textureProgram, grid, image);
+    scene.buildFromCells(8.0f, 6.0f, start, game.textureProgram, grid, cells, size, size);
     glFinish();
     for (const std::unique_ptr<Model>& m : scene.models) vertices += m->vertices.size();
     std::printf("%d x %d: %zu vertices, %.1f MB of vertex arrays, %.1f MB of heap after the build, "

@@ -11,8 +11,7 @@
 
 struct FuzzMaze {
   int width = 0, height = 0;
-  std::vector<MazeCell> cells;  // each cell's colour as the image has it
-  std::vector<uint8_t> alpha;   // each cell's alpha, the same as in cells
+  std::vector<MazeCell> cells;  // each cell's colour and alpha as the image has it
 };
 
 inline bool fuzzMaze(const uint8_t* data, size_t size, FuzzMaze& maze) {
@@ -26,14 +25,12 @@ inline bool fuzzMaze(const uint8_t* data, size_t size, FuzzMaze& maze) {
   maze.width = 1 + data[0] % 48;
   maze.height = 1 + data[1] % 48;
   maze.cells.assign(static_cast<size_t>(maze.width) * maze.height, MazeCell{});
-  maze.alpha.assign(maze.cells.size(), 255);
   for (size_t i = 0; i < maze.cells.size(); ++i) {
     const uint8_t* c = kPalette[2 + i < size ? data[2 + i] % kColours : 0];
     maze.cells[i].red = c[0];
     maze.cells[i].green = c[1];
     maze.cells[i].blue = c[2];
     maze.cells[i].alpha = c[3];
-    maze.alpha[i] = c[3];
   }
   return true;
 }

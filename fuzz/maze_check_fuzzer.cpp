@@ -14,11 +14,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzMaze maze;
   if (!fuzzMaze(data, size, maze)) return 0;
-  for (MazeCell& c : maze.cells) c.alpha = 255;  // as the game reads it
   const int width = maze.width, height = maze.height;
   const std::vector<MazeCell>& cells = maze.cells;
-  const std::vector<uint8_t>& alpha = maze.alpha;  // as the image has it
-  MazeReport r = checkMaze(cells, width, height, alpha);
+  MazeReport r = checkMaze(cells, width, height);
 
   int64_t all = 0;
   for (int64_t n : r.kindCounts) all += n;

@@ -91,12 +91,8 @@ void formatColours(const MazeReport& r, std::string& out) {
   int64_t listedCells = 0;
   for (const StrayColour& s : r.strayColours) {
     listedCells += s.cells.count;
-    if (s.alpha == 255)
-      appendf(out, "  (%d, %d, %d): %s: %s.", s.red, s.green, s.blue,
-              plural(s.cells.count, "cell", "cells").c_str(), cells(s.cells.first, s.cells.count).c_str());
-    else
-      appendf(out, "  (%d, %d, %d) with alpha %d: %s: %s.", s.red, s.green, s.blue, s.alpha,
-              plural(s.cells.count, "cell", "cells").c_str(), cells(s.cells.first, s.cells.count).c_str());
+    appendf(out, "  (%d, %d, %d): %s: %s.", s.red, s.green, s.blue,
+            plural(s.cells.count, "cell", "cells").c_str(), cells(s.cells.first, s.cells.count).c_str());
     if (s.nearMiss != nullptr)
       appendf(out, " Nearly %s (%d, %d, %d), %s off.", s.nearMiss->colourName, s.nearMiss->red,
               s.nearMiss->green, s.nearMiss->blue, plural(s.nearMissSteps, "step", "steps").c_str());
@@ -187,24 +183,6 @@ std::string warningText(const MazeReport& r, MazeWarning w) {
   return "";
 }
 
-// Reads each pixel's alpha from an image loaded with its alpha kept. The
-// game's cells ignore it; the checker reports it.
-std::vector<uint8_t> readAlpha(ALLEGRO_BITMAP* image, int width, int height) {
-  std::vector<uint8_t> alpha;
-  ALLEGRO_LOCKED_REGION* region =
-      al_lock_bitmap(image, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
-  if (region == nullptr) return alpha;
-  alpha.resize(static_cast<size_t>(width) * height);
-  const uint8_t* base = static_cast<const uint8_t*>(region->data);
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = base + static_cast<ptrdiff_t>(y) * region->pitch;
-    uint8_t* out = &alpha[static_cast<size_t>(y) * width];
-    for (int x = 0; x < width; ++x) out[x] = row[4 * x + 3];  // red, green, blue, alpha
-  }
-  al_unlock_bitmap(image);
-  return alpha;
-}
-
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat sa {}, sb {};
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
@@ -270,19 +248,17 @@ int check(const std::string& maze, const std::string& picturePath) {
                 picturePath.c_str());
     return 2;
   }
-  // The game's own loader, alpha kept beside the colours; says why when it cannot.
-  ALLEGRO_BITMAP* image = loadMazeImage(maze.c_str(), true);
-  if (image == nullptr) {
+  // The game's own loader: the cells with their alpha as the file has it.
+  std::vector<MazeCell> cells;
+  MazeImageLoad load = loadMazeCells(maze.c_str(), cells);
+  if (!load.loaded()) {
+    reportMazeLoadFailure(maze.c_str(), load);
     std::printf("Verdict: the game cannot load this image.\n");
     return 2;
   }
-  int width = al_get_bitmap_width(image), height = al_get_bitmap_height(image);
-  std::vector<MazeCell> cells;
-  readMazePixels(image, cells, width, height);
-  std::vector<uint8_t> alpha = readAlpha(image, width, height);
-  al_destroy_bitmap(image);
+  int width = load.width, height = load.height;
 
-  MazeReport report = checkMaze(cells, width, height, alpha);
+  MazeReport report = checkMaze(cells, width, height);
   std::fputs(formatMazeReport(report).c_str(), stdout);
   int status = report.playable() ? 0 : 1;
   if (!picturePath.empty()) {

@@ -5,6 +5,7 @@
 #include "base/Seams.h"
 #include "gfx/Skybox.h"
 #include "world/MazeImage.h"
+#include "world/MazeScan.h"
 
 namespace {
 
@@ -34,10 +35,18 @@ void Game::loadScene() {
   // The maze named on the command line, or the shipped one.
   std::string path = mazeSource.path.empty() ? assetPath(asset::kMaze) : mazeSource.path;
   std::printf("\nLoading scene from image: %s...\n", path.c_str());
-  ALLEGRO_BITMAP* image = loadMazeImage(path.c_str());
-  if (image != nullptr) {
-    scene->buildFromImage(wallHeight, cellSize, start, textureProgram, mazeGrid, image);
+  std::vector<MazeCell> cells;
+  double t0 = gameClock();
+  MazeImageLoad load = loadMazeCells(path.c_str(), cells);
+  if (load.loaded()) {
+    // Reading the pixels only; building the level follows.
+    std::printf("Time taken to create scene array: %f seconds\n\n", gameClock() - t0);
+    scene->buildFromCells(wallHeight, cellSize, start, textureProgram, mazeGrid, cells,
+                          load.width, load.height);
+    std::vector<MazeCell>().swap(cells);  // the level is built: the pixels are done with
     reportFallbackStart(path.c_str(), scene->start, cellSize, start);
+  } else {
+    reportMazeLoadFailure(path.c_str(), load);
   }
 
   // The player stands on the start cell; its box keeps its offset.

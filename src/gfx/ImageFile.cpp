@@ -44,23 +44,27 @@ class BitmapSink : public PixelSink {
 
 }  // namespace
 
-LoadedImage loadImageFile(const char* path, PixelLayout layout, const ImageLimits& limits) {
-  LoadedImage out;
+ImageLoadResult loadImagePixels(const char* path, PixelLayout layout, const ImageLimits& limits,
+                                PixelSink& sink, ImageSize& size) {
   std::FILE* file = openRegularFile(path, "rb");
-  if (file == nullptr) return out;  // CannotRead
-  BitmapSink sink(layout == PixelLayout::Rgb ? ALLEGRO_PIXEL_FORMAT_BGR_888
-                                             : ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
-  DecodeStatus status = decodeImage(file, layout, limits, sink, out.size);
+  if (file == nullptr) return ImageLoadResult::CannotRead;
+  DecodeStatus status = decodeImage(file, layout, limits, sink, size);
   std::fclose(file);
   switch (status) {
-    case DecodeStatus::Ok:
-      out.bitmap = sink.take();
-      out.result = ImageLoadResult::Loaded;
-      break;
-    case DecodeStatus::NotAnImage: out.result = ImageLoadResult::NotAnImage; break;
-    case DecodeStatus::TooLarge: out.result = ImageLoadResult::TooLarge; break;
+    case DecodeStatus::Ok: return ImageLoadResult::Loaded;
+    case DecodeStatus::NotAnImage: return ImageLoadResult::NotAnImage;
+    case DecodeStatus::TooLarge: return ImageLoadResult::TooLarge;
     case DecodeStatus::Broken:
-    case DecodeStatus::NoMemory: out.result = ImageLoadResult::Broken; break;
+    case DecodeStatus::NoMemory: return ImageLoadResult::Broken;
   }
+  return ImageLoadResult::Broken;
+}
+
+LoadedImage loadImageFile(const char* path, PixelLayout layout, const ImageLimits& limits) {
+  LoadedImage out;
+  BitmapSink sink(layout == PixelLayout::Rgb ? ALLEGRO_PIXEL_FORMAT_BGR_888
+                                             : ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
+  out.result = loadImagePixels(path, layout, limits, sink, out.size);
+  if (out.result == ImageLoadResult::Loaded) out.bitmap = sink.take();
   return out;  // the sink destroys a bitmap that was not taken
 }

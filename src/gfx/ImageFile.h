@@ -26,3 +26,9 @@ struct LoadedImage {
 // two RGBA layouts in ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE (red, green, blue,
 // alpha bytes), premultiplied or not as the layout says. Prints nothing.
 LoadedImage loadImageFile(const char* path, PixelLayout layout, const ImageLimits& limits);
+
+// Decodes path into the caller's own memory (the sink), for pixels that are
+// read and never drawn. `size` is filled in as far as the header was read.
+// Prints nothing.
+ImageLoadResult loadImagePixels(const char* path, PixelLayout layout, const ImageLimits& limits,
+                                PixelSink& sink, ImageSize& size);

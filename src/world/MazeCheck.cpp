@@ -14,7 +14,7 @@ constexpr int kDy[4] = {0, 0, 1, -1};
 void findNearMiss(StrayColour& s) {
   for (const CellColour& c : kCellColours) {
     int steps = std::max({std::abs(s.red - c.red), std::abs(s.green - c.green),
-                          std::abs(s.blue - c.blue), 255 - s.alpha});
+                          std::abs(s.blue - c.blue)});
     if (steps <= kNearMissSteps && (s.nearMiss == nullptr || steps < s.nearMissSteps)) {
       s.nearMiss = &c;
       s.nearMissSteps = steps;
@@ -32,7 +32,8 @@ void collectStrayColours(const std::vector<MazeCell>& cells, const std::vector<u
   for (size_t i = 0; i < cells.size(); ++i)
     if (kinds[i] == static_cast<uint8_t>(CellKind::Empty)) {
       const MazeCell& c = cells[i];
-      keys.push_back(uint64_t(packRgba(c.red, c.green, c.blue, c.alpha)) << 32 | i);
+      // As the game reads it: alpha does not count.
+      keys.push_back(uint64_t(packRgba(c.red, c.green, c.blue, 255)) << 32 | i);
     }
   std::sort(keys.begin(), keys.end());
   report.strayCellCount = static_cast<int64_t>(keys.size());
@@ -61,8 +62,7 @@ void collectStrayColours(const std::vector<MazeCell>& cells, const std::vector<u
   for (const Run& run : kept) {
     StrayColour s;
     uint32_t rgba = uint32_t(keys[run.begin] >> 32);
-    s.red = uint8_t(rgba), s.green = uint8_t(rgba >> 8), s.blue = uint8_t(rgba >> 16),
-    s.alpha = uint8_t(rgba >> 24);
+    s.red = uint8_t(rgba), s.green = uint8_t(rgba >> 8), s.blue = uint8_t(rgba >> 16);
     for (size_t k = run.begin; k < run.end; ++k) {
       uint32_t i = uint32_t(keys[k]);
       s.cells.add(int(i % uint32_t(width)), int(i / uint32_t(width)));
@@ -124,8 +124,7 @@ void floodFromStart(const std::vector<uint8_t>& kinds, int width, int height,
 
 }  // namespace
 
-MazeReport checkMaze(const std::vector<MazeCell>& cells, int width, int height,
-                     const std::vector<uint8_t>& alpha) {
+MazeReport checkMaze(const std::vector<MazeCell>& cells, int width, int height) {
   MazeReport report;
   report.width = width;
   report.height = height;
@@ -145,9 +144,9 @@ MazeReport checkMaze(const std::vector<MazeCell>& cells, int width, int height,
       ++report.kindCounts[static_cast<int>(kind)];
       if (kind == CellKind::Start) report.reds.add(x, y);
       if (isExitCell(kind, x, y, width, height)) report.exits.add(x, y);
-      if (!alpha.empty() && alpha[i] < 255) {
+      if (c.alpha < 255) {
         if (report.translucentCount++ < kListedCells)
-          report.firstTranslucent.push_back({{x, y}, alpha[i], c.red, c.green, c.blue, kind});
+          report.firstTranslucent.push_back({{x, y}, c.alpha, c.red, c.green, c.blue, kind});
       }
     }
   report.floorCount = report.count(CellKind::Grass) + report.count(CellKind::Start) +

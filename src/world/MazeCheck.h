@@ -18,8 +18,8 @@ struct CellPos {
 constexpr int kListedCells = 5;
 // How many distinct colours that mean nothing are described one by one.
 constexpr int kListedColours = 8;
-// A colour within this many steps of a meaningful one on every channel
-// (alpha included) is a near miss: anti-aliasing or a colour profile has
+// A colour within this many steps of a meaningful one on each of red, green
+// and blue is a near miss: anti-aliasing or a colour profile has
 // nudged it off the exact value.
 constexpr int kNearMissSteps = 8;
 
@@ -35,7 +35,7 @@ struct CellList {
 
 // A colour that means nothing: its cells are empty (no floor, solid).
 struct StrayColour {
-  uint8_t red = 0, green = 0, blue = 0, alpha = 255;  // as the game reads it
+  uint8_t red = 0, green = 0, blue = 0;  // as the game reads it (alpha plays no part)
   CellList cells;
   const CellColour* nearMiss = nullptr;  // the meaningful colour it nearly is
   int nearMissSteps = 0;                 // its largest difference on one channel
@@ -87,13 +87,12 @@ struct MazeReport {
   bool playable() const { return problems().empty(); }
 };
 
-// Checks `cells` (height rows of width cells, as readMazePixels gives them).
-// `alpha` holds each pixel's alpha in the same order, read from the image
-// itself (the game's reader does not keep it), or is empty when unknown.
+// Checks `cells` (height rows of width cells, as loadMazeCells gives them:
+// each with the alpha the file stores, which the game ignores and the
+// report lists).
 //
 // Reach is a breadth-first flood over the four neighbours of floor cells,
 // from the cell the player starts on; the first exit it meets is the
 // nearest one. Any size the game accepts is checked in well under a second
 // (no recursion; a few bytes of work per cell).
-MazeReport checkMaze(const std::vector<MazeCell>& cells, int width, int height,
-                     const std::vector<uint8_t>& alpha);
+MazeReport checkMaze(const std::vector<MazeCell>& cells, int width, int height);

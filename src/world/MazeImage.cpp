@@ -3,65 +3,48 @@
 #include <climits>
 #include <cstdio>
 
-#include "gfx/ImageFile.h"
 #include "world/MazeScan.h"
 
 namespace {
 
-void reportTooLarge(const char* path, int width, int height) {
-  std::printf(
-      "Maze image %s is %d x %d pixels, more than the %lld cells a maze may have "
-      "(2048 x 2048); the level is left empty.\n",
-      path, width, height, static_cast<long long>(kMaxMazeCells));
-}
+// Rows of the image straight into rows of cells: a cell is the four bytes
+// the decoder writes for a pixel.
+class CellSink : public PixelSink {
+ public:
+  explicit CellSink(std::vector<MazeCell>& cells) : cells(cells) {}
+  uint8_t* allocate(int width, int height, ptrdiff_t& pitch) override {
+    cells.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    pitch = static_cast<ptrdiff_t>(width) * static_cast<ptrdiff_t>(sizeof(MazeCell));
+    return reinterpret_cast<uint8_t*>(cells.data());
+  }
+
+ private:
+  std::vector<MazeCell>& cells;
+};
 
 }  // namespace
 
-ALLEGRO_BITMAP* loadMazeImage(const char* path, bool keepAlpha) {
+MazeImageLoad loadMazeCells(const char* path, std::vector<MazeCell>& cells) {
+  cells.clear();
   // Any shape, 4,194,304 x 1 included: only the number of cells is limited.
   ImageLimits limits{INT_MAX, kMaxMazeCells};
-  // Red, green and blue as stored: alpha is dropped as the pixels are
-  // decoded (or kept beside them), never multiplied in, so a transparent
-  // white floor stays white.
-  LoadedImage image = loadImageFile(path, keepAlpha ? PixelLayout::Rgba : PixelLayout::Rgb, limits);
-  if (image.result == ImageLoadResult::TooLarge) {
-    reportTooLarge(path, image.size.width, image.size.height);
-    return nullptr;
-  }
-  if (image.bitmap == nullptr) {
-    std::printf("Could not load scene from image file: %s\n", path);
-    return nullptr;
-  }
-  return image.bitmap;
+  CellSink sink(cells);
+  ImageSize size;
+  MazeImageLoad load;
+  load.result = loadImagePixels(path, PixelLayout::Rgba, limits, sink, size);
+  load.width = size.width;
+  load.height = size.height;
+  if (!load.loaded()) std::vector<MazeCell>().swap(cells);  // half decoded: let it go
+  return load;
 }
 
-void readMazePixels(ALLEGRO_BITMAP* image, std::vector<MazeCell>& cells, int width, int height) {
-  cells.assign(static_cast<size_t>(width) * static_cast<size_t>(height), MazeCell{});
-  // Every cell is read as opaque, whatever alpha the bitmap holds: only red,
-  // green and blue say what a cell is.
-  ALLEGRO_LOCKED_REGION* region =
-      al_lock_bitmap(image, ALLEGRO_PIXEL_FORMAT_BGR_888, ALLEGRO_LOCK_READONLY);
-  if (region == nullptr) {
-    // Allegro could not hand the pixels over in that format; read them one by one.
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        MazeCell& c = cells[static_cast<size_t>(y) * width + x];
-        al_unmap_rgb(al_get_pixel(image, x, y), &c.red, &c.green, &c.blue);
-        c.alpha = 255;
-      }
+void reportMazeLoadFailure(const char* path, const MazeImageLoad& load) {
+  if (load.result == ImageLoadResult::TooLarge) {
+    std::printf(
+        "Maze image %s is %d x %d pixels, more than the %lld cells a maze may have "
+        "(2048 x 2048); the level is left empty.\n",
+        path, load.width, load.height, static_cast<long long>(kMaxMazeCells));
     return;
   }
-  // BGR 888 is three bytes a pixel, red first in memory, with no alpha.
-  const uint8_t* base = static_cast<const uint8_t*>(region->data);
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = base + static_cast<ptrdiff_t>(y) * region->pitch;
-    MazeCell* out = &cells[static_cast<size_t>(y) * width];
-    for (int x = 0; x < width; ++x) {
-      out[x].red = row[3 * x];
-      out[x].green = row[3 * x + 1];
-      out[x].blue = row[3 * x + 2];
-      out[x].alpha = 255;
-    }
-  }
-  al_unlock_bitmap(image);
+  std::printf("Could not load scene from image file: %s\n", path);
 }

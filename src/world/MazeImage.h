@@ -1,23 +1,28 @@
 #pragma once
 #include <vector>
 
-#include "gfx/GL.h"
+#include "gfx/ImageFile.h"
 
 struct MazeCell;
 
-// Loads a maze image (PNG or JPEG) for reading only: it is never drawn. Its
-// size is read from its header and a maze of more than kMaxMazeCells cells
-// is refused before a pixel is decoded; alpha is dropped, never applied.
-// Prints the one line that says why and returns null when it cannot be had:
-// the size line for a maze too large, "Could not load scene from image
-// file: <path>" for anything else (missing, not a regular file, not an
-// image, broken).
-// With keepAlpha the bitmap also holds each pixel's alpha as the file
-// gives it (nothing multiplied in), for the level checker to report; the
-// cells read from it are the same.
-ALLEGRO_BITMAP* loadMazeImage(const char* path, bool keepAlpha = false);
+// Reading a maze image (PNG or JPEG). A maze is never drawn: its pixels
+// are decoded straight into the cells the maze builder and the level
+// checker read, four bytes a cell (red, green, blue and alpha as the file
+// stores them, nothing multiplied), with no bitmap in between. The size is
+// read from the header first, and a maze of more than kMaxMazeCells cells
+// is refused before a pixel is decoded.
 
-// Reads a loaded maze image's pixels into the builder's work array, row by
-// row from the top: red, green and blue as stored, alpha always 255,
-// whatever bitmap it is given.
-void readMazePixels(ALLEGRO_BITMAP* image, std::vector<MazeCell>& cells, int width, int height);
+struct MazeImageLoad {
+  ImageLoadResult result = ImageLoadResult::CannotRead;
+  int width = 0, height = 0;  // as far as the header was read
+  bool loaded() const { return result == ImageLoadResult::Loaded; }
+};
+
+// Decodes the maze image at `path` into `cells`, row by row from the top.
+// Prints nothing; on any failure `cells` is left empty.
+MazeImageLoad loadMazeCells(const char* path, std::vector<MazeCell>& cells);
+
+// Prints the one line that says why a maze could not be had: the size line
+// for a maze too large, "Could not load scene from image file: <path>" for
+// anything else (missing, not a regular file, not an image, broken).
+void reportMazeLoadFailure(const char* path, const MazeImageLoad& load);

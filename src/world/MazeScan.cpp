@@ -16,22 +16,23 @@ constexpr int kRunDx[4] = {1, 1, 0, 0};
 constexpr int kRunDy[4] = {0, 0, 1, 1};
 
 struct Grid {
-  std::vector<MazeCell>& cells;
+  const std::vector<MazeCell>& cells;
   int width, height;
 
-  MazeCell& at(int x, int y) { return cells[static_cast<size_t>(y) * width + x]; }
+  const MazeCell& at(int x, int y) const { return cells[static_cast<size_t>(y) * width + x]; }
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-  bool isWall(int x, int y) { return classifyCell(at(x, y)) == CellKind::Wall; }
+  bool isWall(int x, int y) const { return classifyCell(at(x, y)) == CellKind::Wall; }
   // The neighbour on this side is inside the image and not a wall, so the
   // wall cell shows a face there.
-  bool sideOpen(int x, int y, int side) {
+  bool sideOpen(int x, int y, int side) const {
     int nx = x + kNeighbourDx[side], ny = y + kNeighbourDy[side];
     return inside(nx, ny) && !isWall(nx, ny);
   }
   // A wall's open side starts a run of its own unless the cell before it in
   // the run's direction is a wall with the same side open: then it belongs
-  // to that cell's run. Used to count the quads before writing any.
-  bool startsRun(int x, int y, int side) {
+  // to that cell's run, which the greedy extension below has already taken
+  // it into. The count pass and the writing pass both ask this.
+  bool startsRun(int x, int y, int side) const {
     if (!sideOpen(x, y, side)) return false;
     int px = x - kRunDx[side], py = y - kRunDy[side];
     return !(inside(px, py) && isWall(px, py) && sideOpen(px, py, side));
@@ -168,7 +169,7 @@ MazeStart findMazeStart(const std::vector<MazeCell>& cells, int width, int heigh
   return start;
 }
 
-void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHeight,
+void scanMaze(const std::vector<MazeCell>& cells, int width, int height, float wallHeight,
               float cellSize, glm::vec3& startPoint, std::vector<std::vector<uint8_t>>& mazeGrid,
               MazeMeshes& out) {
   mazeGrid.assign(static_cast<size_t>(width), std::vector<uint8_t>(static_cast<size_t>(height), 0));
@@ -211,8 +212,7 @@ void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHei
     chunks.beginRow(y);
     for (int x = 0; x < width; ++x) {
       if (x % kChunkColumns == 0) chunks.beginChunk(meshVertices(counts));
-      MazeCell& cell = g.at(x, y);
-      CellKind kind = classifyCell(cell);
+      CellKind kind = classifyCell(g.at(x, y));
       if (kind == CellKind::Empty) continue;
       if (kind != CellKind::Wall) {
         mazeGrid[x][y] = 1;
@@ -238,16 +238,13 @@ void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHei
         out.hasWallTop = true;
       }
       for (int side = 0; side < 4; ++side) {
-        if (cell.faceDone[side]) continue;
-        cell.faceDone[side] = true;
-        if (!g.sideOpen(x, y, side)) continue;
+        if (!g.startsRun(x, y, side)) continue;
         out.hasWall = true;
         // Extend the run greedily over wall cells with the same side open;
         // the cells it takes start no run of their own on this side.
         int length = 1;
         int nx = x + kRunDx[side], ny = y + kRunDy[side];
         while (g.inside(nx, ny) && g.sideOpen(nx, ny, side) && g.isWall(nx, ny)) {
-          g.at(nx, ny).faceDone[side] = true;
           ++length;
           nx += kRunDx[side];
           ny += kRunDy[side];

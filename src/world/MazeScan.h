@@ -15,16 +15,20 @@
 // colour is an empty cell, with no floor and solid for walking, but open for
 // the walls beside it.
 
-// One pixel of the work array, with the sides of a wall already dealt with.
+// One pixel of the maze image, as its file stores it: four bytes, red,
+// green, blue and alpha, so the image decoder writes a row of the image
+// straight into a row of cells.
 struct MazeCell {
   uint8_t red = 0, green = 0, blue = 0, alpha = 255;
-  bool faceDone[4] = {false, false, false, false};  // above, below, left, right
 };
+static_assert(sizeof(MazeCell) == 4, "the decoder writes four bytes a pixel into the cells");
 
-// Exact equality on all four components, by the one table of meaningful
-// colours (world/CellColours.h).
+// What the game makes of a cell: exact equality on red, green and blue, by
+// the one table of meaningful colours (world/CellColours.h). Alpha is read
+// as 255 whatever the file says: a maze is never drawn, so a transparent
+// white pixel is still grass. The level checker reports such pixels.
 inline CellKind classifyCell(const MazeCell& c) {
-  return classifyColour(c.red, c.green, c.blue, c.alpha);
+  return classifyColour(c.red, c.green, c.blue, 255);
 }
 
 // Triangle lists: three parallel arrays, one entry per vertex.
@@ -73,6 +77,6 @@ MazeStart findMazeStart(const std::vector<MazeCell>& cells, int width, int heigh
 // point set to the centre of the last red cell, if any. Wall tops: every
 // maximal run of wall cells along a row gets one upward quad at wallHeight,
 // written when the scan reaches the run's first cell.
-void scanMaze(std::vector<MazeCell>& cells, int width, int height, float wallHeight,
+void scanMaze(const std::vector<MazeCell>& cells, int width, int height, float wallHeight,
               float cellSize, glm::vec3& startPoint, std::vector<std::vector<uint8_t>>& mazeGrid,
               MazeMeshes& out);

@@ -4,8 +4,6 @@
 #include <cstdio>
 
 #include "base/AssetPaths.h"
-#include "base/Seams.h"
-#include "world/MazeImage.h"
 #include "world/MazeRun.h"
 #include "world/MazeScan.h"
 
@@ -18,19 +16,11 @@ void Scene::addModel(std::unique_ptr<Model> model) {
   instances.push_back(std::move(instance));
 }
 
-bool Scene::buildFromImage(float wallHeight, float cellSize, glm::vec3& startPoint,
+bool Scene::buildFromCells(float wallHeight, float cellSize, glm::vec3& startPoint,
                            GLuint program, std::vector<std::vector<uint8_t>>& mazeGrid,
-                           ALLEGRO_BITMAP* image) {
-  int height = al_get_bitmap_height(image);
-  int width = al_get_bitmap_width(image);
-
-  double t0 = gameClock();
-  std::vector<MazeCell> cells;
-  readMazePixels(image, cells, width, height);
-  al_destroy_bitmap(image);
-  double t1 = gameClock();
-  std::printf("Time taken to create scene array: %f seconds\n\n", t1 - t0);
-
+                           const std::vector<MazeCell>& cells, int width, int height) {
+  assert(cells.size() == static_cast<size_t>(width) * static_cast<size_t>(height) &&
+         "a maze's cells are its width times its height");
   MazeMeshes meshes;
   scanMaze(cells, width, height, wallHeight, cellSize, startPoint, mazeGrid, meshes);
   start = findMazeStart(cells, width, height);
@@ -39,7 +29,6 @@ bool Scene::buildFromImage(float wallHeight, float cellSize, glm::vec3& startPoi
   contentHash = mazeContentHash(cells, width, height);
   cellKinds.resize(cells.size());
   for (size_t i = 0; i < cells.size(); ++i) cellKinds[i] = static_cast<uint8_t>(classifyCell(cells[i]));
-  std::vector<MazeCell>().swap(cells);  // the work array is done with
 
   auto make = [&](MeshArrays& mesh, const char* texture, MazeMeshKind kind) {
     auto model = std::make_unique<Model>();

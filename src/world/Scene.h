@@ -42,12 +42,13 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  // Builds the maze image into its models (walls if any, grass always, red
-  // and blue if found, then the wall tops if there is a wall), fills mazeGrid and
-  // sets startPoint to the start cell if there is one. Takes the image over
-  // and destroys it.
-  bool buildFromImage(float wallHeight, float cellSize, glm::vec3& startPoint, GLuint program,
-                      std::vector<std::vector<uint8_t>>& mazeGrid, ALLEGRO_BITMAP* image);
+  // Builds a maze image's cells (height rows of width, world/MazeImage.h)
+  // into its models (walls if any, grass always, red and blue if found, then
+  // the wall tops if there is a wall), fills mazeGrid and sets startPoint to
+  // the start cell if there is one.
+  bool buildFromCells(float wallHeight, float cellSize, glm::vec3& startPoint, GLuint program,
+                      std::vector<std::vector<uint8_t>>& mazeGrid,
+                      const std::vector<MazeCell>& cells, int width, int height);
 
   // Draws every instance with mvp = projection x view x its model matrix;
   // of the maze's models only the parts that can meet the view volume.

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "GlTestMain.h"
-#include "MazeBitmap.h"
+#include "MazeGenerator.h"
 
 // Drawing only what the camera can see must not change a single pixel: the
 // same frame is drawn with the scene's culling on and off and compared,
@@ -69,12 +70,15 @@ struct CullingTest : testing::Test {
   void SetUp() override {
     maze.pixel(1, 1)[1] = 0;  // the start: red
     maze.pixel(1, 1)[2] = 0;
-    ALLEGRO_BITMAP* image = mazeBitmap(maze);
+    // The generator's pixels are four bytes each, as a maze's cells are.
+    std::vector<MazeCell> cells(static_cast<size_t>(kSize) * kSize);
+    std::memcpy(cells.data(), maze.rgba.data(), maze.rgba.size());
     captureStdout([&] {
       game.sceneStack.resize(9);
       game.sceneStack[1] = std::make_unique<Scene>();
       scene = game.sceneStack[1].get();
-      scene->buildFromImage(8.0f, kCell, game.player.position, game.textureProgram, game.mazeGrid, image);
+      scene->buildFromCells(8.0f, kCell, game.player.position, game.textureProgram, game.mazeGrid,
+                            cells, kSize, kSize);
       game.buildSkybox(500.0f);
       game.particles.init(game.particleProgram);
       fillParticleColors(game.particles.colors);

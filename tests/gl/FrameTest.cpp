@@ -11,12 +11,12 @@ namespace {
 struct FrameTest : testing::Test {
   Game& game = testGame();
   void SetUp() override {
-    std::string floor = writeImage("floor.png", 9, 9, [](int, int) { return al_map_rgb(255, 255, 255); });
+    const std::vector<MazeCell> floor(9 * 9, MazeCell{255, 255, 255, 255});
     captureStdout([&] {
       game.sceneStack.resize(9);
       game.sceneStack[1] = std::make_unique<Scene>();
-      game.sceneStack[1]->buildFromImage(8.0f, 6.0f, game.player.position, game.textureProgram,
-                                         game.mazeGrid, al_load_bitmap(floor.c_str()));
+      game.sceneStack[1]->buildFromCells(8.0f, 6.0f, game.player.position, game.textureProgram,
+                                         game.mazeGrid, floor, 9, 9);
       game.buildSkybox(500.0f);
       game.particles.init(game.particleProgram);
       fillParticleColors(game.particles.colors);

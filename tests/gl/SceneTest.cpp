@@ -8,6 +8,7 @@
 
 #include "GlTestMain.h"
 #include "ImageFixtures.h"
+#include "MazeRows.h"
 #include "TempFiles.h"
 #include "world/ImageHeader.h"
 #include "world/MazeScan.h"
@@ -49,7 +50,11 @@ TEST(Scene, PixelsAreReadInTheirOwnColours) {
   ALLEGRO_BITMAP* image = al_load_bitmap(path.c_str());
   ASSERT_NE(image, nullptr);
   std::vector<MazeCell> cells;
-  readMazePixels(image, cells, 37, 23);
+  MazeImageLoad load = loadMazeCells(path.c_str(), cells);
+  ASSERT_TRUE(load.loaded());
+  EXPECT_EQ(load.width, 37);
+  EXPECT_EQ(load.height, 23);
+  ASSERT_EQ(cells.size(), 37u * 23u);
   for (int y = 0; y < 23; ++y)
     for (int x = 0; x < 37; ++x) {
       unsigned char r, g, b, a;
@@ -60,20 +65,18 @@ TEST(Scene, PixelsAreReadInTheirOwnColours) {
   al_destroy_bitmap(image);
 }
 
-TEST(Scene, BuildFromImageMakesTheModelsInOrder) {
-  std::string path = mazeImage("maze.png", {"#####", "#R.B#", "#g#.#", "#####"});
-  ALLEGRO_BITMAP* image = al_load_bitmap(path.c_str());
-  ASSERT_NE(image, nullptr);
+TEST(Scene, BuildFromCellsMakesTheModelsInOrder) {
+  MazeRows maze = mazeFromRows({"#####", "#R.B#", "#g#.#", "#####"});
   Scene scene;
   glm::vec3 start(0.0f);
   std::vector<std::vector<uint8_t>> grid;
   bool ok = false;
   std::string out = captureStdout([&] {
-    ok = scene.buildFromImage(8.0f, 6.0f, start, testGame().textureProgram, grid, image);
+    ok = scene.buildFromCells(8.0f, 6.0f, start, testGame().textureProgram, grid, maze.cells,
+                              maze.width, maze.height);
   });
   EXPECT_TRUE(ok);
-  EXPECT_EQ(out.rfind("Time taken to create scene array: ", 0), 0u) << out;
-  EXPECT_EQ(out.substr(out.size() - 10), " seconds\n\n");
+  EXPECT_EQ(out, "");  // building prints nothing; the loading around it does
   EXPECT_EQ(start, glm::vec3(6, 0, 6));
   ASSERT_EQ(grid.size(), 5u);
   EXPECT_EQ(grid[1][1], 1);
@@ -305,54 +308,18 @@ TEST(Scene, AlphaIsIgnoredInMazeImages) {
                                    p[3] = c.alpha(p);
                                    return p;
                                  }));
-    ALLEGRO_BITMAP* image = loadMazeImage(path.c_str());
-    ASSERT_NE(image, nullptr);
     std::vector<MazeCell> cells;
-    readMazePixels(image, cells, 5, 5);
-    al_destroy_bitmap(image);
+    ASSERT_TRUE(loadMazeCells(path.c_str(), cells).loaded());
+    ASSERT_EQ(cells.size(), 25u);
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 5; ++x) {
         const MazeCell& cell = cells[static_cast<size_t>(y) * 5 + x];
+        Rgba stored = alphaMazeCell(x, y);
         EXPECT_EQ(classifyCell(cell), alphaMazeKind(x, y)) << x << "," << y;
-        EXPECT_EQ(cell.alpha, 255);
+        // Kept as the file has it, for the level checker; nothing multiplied in.
+        EXPECT_EQ(cell.alpha, c.alpha(stored)) << x << "," << y;
+        EXPECT_EQ((Rgba{cell.red, cell.green, cell.blue, 255}), stored) << x << "," << y;
       }
-  }
-}
-
-// The pixel reader has a second way in, pixel by pixel, for a bitmap it
-// cannot lock; both ways read red, green and blue as stored and alpha 255.
-TEST(Scene, MazePixelReadersAgree) {
-  int flags = al_get_new_bitmap_flags();
-  int format = al_get_new_bitmap_format();
-  al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-  al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
-  ALLEGRO_BITMAP* image = al_create_bitmap(7, 3);
-  al_set_new_bitmap_format(format);
-  al_set_new_bitmap_flags(flags);
-  ASSERT_NE(image, nullptr);
-  ALLEGRO_LOCKED_REGION* r = al_lock_bitmap(image, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
-  ASSERT_NE(r, nullptr);
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 7; ++x) {
-      uint8_t* p = static_cast<uint8_t*>(r->data) + y * r->pitch + 4 * x;
-      Rgba c = alphaMazeCell(x % 5, y);
-      p[0] = c[0], p[1] = c[1], p[2] = c[2];
-      p[3] = static_cast<uint8_t>(x * 40);  // 0, 40, ... 240
-    }
-  al_unlock_bitmap(image);
-
-  std::vector<MazeCell> fast, slow;
-  readMazePixels(image, fast, 7, 3);
-  // Locked already, the reader's own lock fails and it reads pixel by pixel.
-  ASSERT_NE(al_lock_bitmap(image, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_READONLY), nullptr);
-  readMazePixels(image, slow, 7, 3);
-  al_unlock_bitmap(image);
-  al_destroy_bitmap(image);
-  ASSERT_EQ(fast.size(), slow.size());
-  for (size_t i = 0; i < fast.size(); ++i) {
-    Rgba c = alphaMazeCell(static_cast<int>(i % 7) % 5, static_cast<int>(i / 7));
-    EXPECT_EQ((Rgba{fast[i].red, fast[i].green, fast[i].blue, fast[i].alpha}), (Rgba{c[0], c[1], c[2], 255})) << i;
-    EXPECT_EQ((Rgba{slow[i].red, slow[i].green, slow[i].blue, slow[i].alpha}), (Rgba{c[0], c[1], c[2], 255})) << i;
   }
 }
 
@@ -368,15 +335,14 @@ TEST(Scene, LongThinMazesLoad) {
                                    int i = x + y;
                                    return i == 0 ? kStart : i == 1 ? kFloor : kWall;
                                  }));
-    ALLEGRO_BITMAP* image = nullptr;
-    std::string out = captureStdout([&] { image = loadMazeImage(path.c_str()); });
-    ASSERT_NE(image, nullptr) << out;
-    EXPECT_EQ(out, "");
-    EXPECT_EQ(al_get_bitmap_width(image), w);
-    EXPECT_EQ(al_get_bitmap_height(image), h);
     std::vector<MazeCell> cells;
-    readMazePixels(image, cells, w, h);
-    al_destroy_bitmap(image);
+    MazeImageLoad load;
+    std::string out = captureStdout([&] { load = loadMazeCells(path.c_str(), cells); });
+    ASSERT_TRUE(load.loaded()) << out;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(load.width, w);
+    EXPECT_EQ(load.height, h);
+    ASSERT_EQ(cells.size(), static_cast<size_t>(n));
     EXPECT_EQ(classifyCell(cells[0]), CellKind::Start);
     EXPECT_EQ(classifyCell(cells[1]), CellKind::Grass);
     EXPECT_EQ(classifyCell(cells[n - 1]), CellKind::Wall);

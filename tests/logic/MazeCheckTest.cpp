@@ -18,8 +18,11 @@ namespace {
 using Maze = MazeRows;
 Maze maze(const std::vector<std::string>& rows) { return mazeFromRows(rows); }
 
-MazeReport check(const Maze& m, const std::vector<uint8_t>& alpha = {}) {
-  return checkMaze(m.cells, m.width, m.height, alpha);
+// `alpha`, when given, is each cell's alpha in reading order, as a file
+// would store it beside the colours.
+MazeReport check(Maze m, const std::vector<uint8_t>& alpha = {}) {
+  for (size_t i = 0; i < alpha.size() && i < m.cells.size(); ++i) m.cells[i].alpha = alpha[i];
+  return checkMaze(m.cells, m.width, m.height);
 }
 
 // The path must run from the start to an exit in single steps over floor.
@@ -62,12 +65,12 @@ TEST(CellColours, TheTableIsTheGamesClassification) {
     MazeCell cell;
     cell.red = e.r, cell.green = e.g, cell.blue = e.b, cell.alpha = 255;
     EXPECT_EQ(classifyCell(cell), e.kind);
-    // One step off on any channel, alpha included, means nothing.
+    // One step off on any colour channel means nothing; alpha is ignored.
     for (int channel = 0; channel < 4; ++channel) {
       MazeCell off = cell;
       uint8_t* v[4] = {&off.red, &off.green, &off.blue, &off.alpha};
       *v[channel] = *v[channel] == 0 ? 1 : *v[channel] - 1;
-      EXPECT_EQ(classifyCell(off), CellKind::Empty) << "channel " << channel;
+      EXPECT_EQ(classifyCell(off), channel < 3 ? CellKind::Empty : e.kind) << "channel " << channel;
     }
   }
   EXPECT_EQ(cellColourOf(CellKind::Empty), nullptr);
@@ -193,7 +196,7 @@ TEST(MazeCheck, NearMissReachesAFewStepsAndNoFurther) {
       {8, 8, 8, 255, cellColourOf(CellKind::Wall), 8},
       {9, 0, 0, 255, nullptr, 0},
       {128, 128, 128, 255, nullptr, 0},  // anti-aliased grey: far from both
-      {255, 255, 255, 250, cellColourOf(CellKind::Grass), 5},  // exact colour, alpha short
+      {254, 0, 0, 0, cellColourOf(CellKind::Start), 1},  // alpha plays no part
   };
   for (const Case& c : cases) {
     Maze m = maze({"R"});
@@ -268,7 +271,7 @@ TEST(MazeCheck, TranslucentPixelsAreCountedWithWhatTheGameReads) {
   EXPECT_EQ(r.firstTranslucent[0].kind, CellKind::Grass);
   EXPECT_EQ(r.firstTranslucent[1].cell, (CellPos{0, 1}));
   EXPECT_EQ(r.firstTranslucent[1].kind, CellKind::Wall);
-  EXPECT_EQ(check(m).translucentCount, 0);  // alpha unknown: nothing said
+  EXPECT_EQ(check(m).translucentCount, 0);  // all opaque: nothing said
 }
 
 TEST(MazeCheck, LongListsKeepTheFirstFewAndTheCount) {
@@ -280,10 +283,10 @@ TEST(MazeCheck, LongListsKeepTheFirstFewAndTheCount) {
 }
 
 TEST(MazeCheck, AnEmptyOrMismatchedGridGivesAnEmptyReport) {
-  MazeReport r = checkMaze({}, 0, 0, {});
+  MazeReport r = checkMaze({}, 0, 0);
   EXPECT_EQ(r.floorCount, 0);
   EXPECT_TRUE(r.cellMarks.empty());
-  MazeReport wrong = checkMaze(std::vector<MazeCell>(3), 2, 2, {});
+  MazeReport wrong = checkMaze(std::vector<MazeCell>(3), 2, 2);
   EXPECT_TRUE(wrong.cellMarks.empty());
 }
 
