@@ -90,7 +90,7 @@ std::vector<MazeCell> mazeCellsOf(const MazeImage& maze) {
     cells[i].red = p[0];
     cells[i].green = p[1];
     cells[i].blue = p[2];
-    cells[i].alpha = 255;  // as the loader reads every cell
+    cells[i].alpha = 255;  // opaque, as the PNG --save writes (it has no alpha) reads back
   }
   return cells;
 }

@@ -45,5 +45,5 @@ MazeExitCell openFarthestExit(MazeImage& maze, int startX, int startY);
 MazeImage generateRandomMaze(int size, uint64_t seed, MazeExitCell* exit = nullptr);
 
 // A maze image's pixels as the builder's cells, row by row from the top,
-// exactly as the loader would read a PNG of it.
+// exactly as the loader reads the PNG that --save writes of it (opaque).
 std::vector<MazeCell> mazeCellsOf(const MazeImage& maze);

@@ -123,7 +123,7 @@ TEST(RandomMaze, IsAPerfectMazeWithTheStartTopLeftAndTheFarthestExit) {
     EXPECT_GE(exit.steps, farthestBorder);
 
     const std::vector<MazeCell> cells = mazeCellsOf(m);
-    MazeReport report = checkMaze(cells, m.width, m.height, {});
+    MazeReport report = checkMaze(cells, m.width, m.height);
     EXPECT_TRUE(report.playable());
     EXPECT_TRUE(report.problems().empty());
     EXPECT_TRUE(report.warnings().empty());
