@@ -83,6 +83,9 @@ void Game::onKeyDown(int keycode) {
     case ALLEGRO_KEY_M:
       showMinimap = !showMinimap;
       break;
+    case ALLEGRO_KEY_N:
+      startNextMaze();  // only after escaping a random maze
+      break;
     case ALLEGRO_KEY_SPACE:
       spaceDown = true;
       break;

@@ -6,6 +6,7 @@
 #include "gfx/Skybox.h"
 #include "world/MazeImage.h"
 #include "world/MazeScan.h"
+#include "world/RandomMaze.h"
 
 namespace {
 
@@ -27,17 +28,39 @@ void reportFallbackStart(const char* path, const MazeStart& found, float cellSiz
 }  // namespace
 
 void Game::loadScene() {
+  loadLevel();
+  buildSkybox(500.0f);
+  particles.init(particleProgram);
+  fillParticleColors(particles.colors);
+  gui.init(guiProgram);
+  minimap.init(guiProgram);
+}
+
+void Game::loadLevel() {
   sceneStack.resize(9);
   glm::vec3 start(0.0f, 0.0f, 0.0f);
+  // The level before (a random maze's, when the next one starts) lets go of
+  // its GPU memory before the new level asks for its own.
+  sceneStack[1].reset();
   sceneStack[1] = std::make_unique<Scene>();
   Scene* scene = sceneStack[1].get();
 
-  // The maze named on the command line, or the shipped one.
-  std::string path = mazeSource.path.empty() ? assetPath(asset::kMaze) : mazeSource.path;
-  std::printf("\nLoading scene from image: %s...\n", path.c_str());
+  std::string path;
   std::vector<MazeCell> cells;
+  MazeImageLoad load;
   double t0 = gameClock();
-  MazeImageLoad load = loadMazeCells(path.c_str(), cells);
+  if (mazeSource.isRandom()) {
+    // Made in memory, never written to a file; the line names its seed.
+    path = mazeSource.randomMazeLine();
+    std::printf("\n%s\n", path.c_str());
+    cells = mazeCellsOf(generateRandomMaze(mazeSource.randomSize, mazeSource.seed));
+    load = {ImageLoadResult::Loaded, mazeSource.randomSize, mazeSource.randomSize};
+  } else {
+    // The maze named on the command line, or the shipped one.
+    path = mazeSource.path.empty() ? assetPath(asset::kMaze) : mazeSource.path;
+    std::printf("\nLoading scene from image: %s...\n", path.c_str());
+    load = loadMazeCells(path.c_str(), cells);
+  }
   if (load.loaded()) {
     // Reading the pixels only; building the level follows.
     std::printf("Time taken to create scene array: %f seconds\n\n", gameClock() - t0);
@@ -62,12 +85,15 @@ void Game::loadScene() {
     bestTimes.load(bestTimesPath());
     bestTicks = bestTimes.best(mazeHash);
   }
+}
 
-  buildSkybox(500.0f);
-  particles.init(particleProgram);
-  fillParticleColors(particles.colors);
-  gui.init(guiProgram);
-  minimap.init(guiProgram);
+bool Game::canStartNextMaze() const { return mazeSource.isRandom() && run.escaped; }
+
+void Game::startNextMaze() {
+  if (!canStartNextMaze()) return;
+  mazeSource.advance();
+  loadLevel();
+  restartRun();  // facing and looking as at the start, the clock at zero
 }
 
 void Game::buildSkybox(float size) { buildSkyboxModel(skyboxModel, size, textureProgram); }
