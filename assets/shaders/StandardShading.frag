@@ -8,6 +8,9 @@ in vec3 toLightWorld;
 in vec3 toEyeCamera;
 
 uniform sampler2D varTextureSampler;
+// 1 whole, less as the camera comes so close that the model would fill the
+// view; blended by the caller.
+uniform float varOpacity;
 
 out vec4 color;
 
@@ -18,5 +21,5 @@ void main() {
     float diffuse = max(dot(n, l), 0.0);
     vec3 e = normalize(toEyeCamera + vec3(0.0, 0.0, 1e-6));
     float rim = pow(1.0 - max(dot(n, e), 0.0), 3.0) * 0.15;
-    color = vec4(base * (0.45 + 0.55 * diffuse) + rim, 1.0);
+    color = vec4(base * (0.45 + 0.55 * diffuse) + rim, varOpacity);
 }

@@ -122,7 +122,8 @@ void formatReach(const MazeReport& r, std::string& out) {
 
 void formatExits(const MazeReport& r, std::string& out) {
   if (r.exits.count == 0) {
-    out += "Exits: no exit: the maze has no goal.\n";
+    out += r.goals.count > 0 ? "Exits: none on the border; a goal cell wins the run.\n"
+                             : "Exits: no exit and no goal cell: the maze has no goal.\n";
     return;
   }
   int64_t steps = static_cast<int64_t>(r.pathToExit.size()) - 1;
@@ -142,6 +143,26 @@ void formatExits(const MazeReport& r, std::string& out) {
     out += "The start is one itself.\n";
   else if (r.exitReachable())
     appendf(out, "The nearest, %s, is %s from the start.\n", cell(r.pathToExit.back()).c_str(),
+            plural(steps, "step", "steps").c_str());
+  else
+    out += "None can be reached from the start.\n";
+}
+
+void formatGoals(const MazeReport& r, std::string& out) {
+  if (r.goals.count == 0) return;
+  int64_t steps = static_cast<int64_t>(r.pathToGoal.size()) - 1;
+  if (r.goals.count == 1) {
+    appendf(out, "Goals: one goal cell, %s", cell(r.goals.first[0]).c_str());
+    if (r.goalReachable())
+      appendf(out, ", %s from the start.\n", plural(steps, "step", "steps").c_str());
+    else
+      out += ", and it cannot be reached from the start.\n";
+    return;
+  }
+  appendf(out, "Goals: %s: %s. ", plural(r.goals.count, "goal cell", "goal cells").c_str(),
+          cells(r.goals.first, r.goals.count).c_str());
+  if (r.goalReachable())
+    appendf(out, "The nearest, %s, is %s from the start.\n", cell(r.pathToGoal.back()).c_str(),
             plural(steps, "step", "steps").c_str());
   else
     out += "None can be reached from the start.\n";
@@ -169,13 +190,14 @@ std::string problemText(const MazeReport& r, MazeProblem p) {
     case MazeProblem::MeaninglessColours:
       return plural(r.strayColourCount, "colour that means", "colours that mean") + " nothing";
     case MazeProblem::NoReachableExit: return "no exit can be reached";
+    case MazeProblem::NoReachableGoal: return "no goal cell can be reached";
   }
   return "";
 }
 
 std::string warningText(const MazeReport& r, MazeWarning w) {
   switch (w) {
-    case MazeWarning::NoExit: return "no exit";
+    case MazeWarning::NoExit: return "no exit and no goal cell";
     case MazeWarning::SeveralReds: return std::to_string(r.reds.count) + " red cells";
     case MazeWarning::Translucent:
       return plural(r.translucentCount, "pixel", "pixels") + " not opaque";
@@ -283,14 +305,15 @@ std::string formatMazeReport(const MazeReport& r) {
   std::string out;
   appendf(out, "Size: %d x %d cells. Cells are given as (column, row), from (0, 0) at the "
                "top-left.\n", r.width, r.height);
-  appendf(out, "Cells: %lld wall, %lld grass, %lld start, %lld blue, %lld empty.\n",
+  appendf(out, "Cells: %lld wall, %lld grass, %lld start, %lld blue, %lld goal, %lld empty.\n",
           static_cast<long long>(r.count(CellKind::Wall)), static_cast<long long>(r.count(CellKind::Grass)),
           static_cast<long long>(r.count(CellKind::Start)), static_cast<long long>(r.count(CellKind::Blue)),
-          static_cast<long long>(r.count(CellKind::Empty)));
+          static_cast<long long>(r.count(CellKind::Goal)), static_cast<long long>(r.count(CellKind::Empty)));
   formatStart(r, out);
   formatColours(r, out);
   formatReach(r, out);
   formatExits(r, out);
+  formatGoals(r, out);
   formatTranslucent(r, out);
   return out;
 }

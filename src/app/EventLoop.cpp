@@ -133,14 +133,16 @@ void Game::onKeyUp(int keycode) {
 // Back to the start cell, facing and looking as at the start, the clock at
 // zero; the camera mode and the particles stay as they are.
 void Game::restartRun() {
-  player.boxCenter = (startPosition - player.position) + player.boxCenter;
-  player.position = startPosition;
-  player.direction = glm::vec3(0.0f, 0.0f, 1.0f);
-  player.yaw = 90.0f;
-  cameraYaw = 0.0f;
+  const RunSession::StartPose& start = session.start;
+  player.boxCenter = (start.position - player.position) + player.boxCenter;
+  player.position = start.position;
+  player.direction = start.direction;
+  player.yaw = start.playerYaw;
+  cameraYaw = start.cameraYaw;
   cameraPitch = kStartCameraPitch;
-  run.restart();
-  runMessage[0] = '\0';
+  session.restart();
+  seenCells.clear();
+  lookAround();
 }
 
 // Third-person, first-person, free camera, and round again. The free camera

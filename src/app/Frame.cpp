@@ -13,7 +13,7 @@ void Game::drawFrame() {
   ++framesDrawn;
   redraw = false;
   // Measured before drawing, so this very frame shows the new figure.
-  measureFrameRate(frameCount, measuredFps, lastFpsTime, gameClock());
+  if (measureFrameRate(frameCount, measuredFps, lastFpsTime, gameClock())) frameRateDisplay.measured();
 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   drawWorld();
@@ -40,18 +40,26 @@ void Game::drawWorld() {
   if (sceneStack.size() > 1 && sceneStack[1] != nullptr) sceneStack[1]->draw(projection, view);
   drawSkybox();
   // In first person the eye is inside the player's own model: it is not
-  // drawn, as in every first-person game.
+  // drawn, as in every first-person game, but it goes on turning.
   if (!firstPerson) {
+    // Faded, or not drawn at all, when the eye comes too close to it.
+    player.model.opacity = playerOpacity(cameraPosition, player.position);
     Entity& entity = player;  // drawn through the entity's virtual draw
     entity.draw(projection, view);
+  } else {
+    player.turn();
   }
+  // The lights over the ways out, added onto everything solid.
+  if (sceneStack.size() > 1 && sceneStack[1] != nullptr)
+    sceneStack[1]->markers.draw(projection * view);
   particles.setMatrices(projection, view);
   particles.draw();  // blended over what is already there
 }
 
 void Game::drawSkybox() {
-  // Centred on the player, not on the eye: the free camera can fly out of it.
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), player.position);
+  // Centred on the player; the free camera, which can fly anywhere, takes it
+  // along, so the sky never runs out.
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), freeCamera ? cameraPosition : player.position);
   skyboxModel.mvp = (projection * view) * m;
   skyboxModel.draw();
 }
@@ -69,34 +77,49 @@ void Game::drawOverlay() {
   setUpOverlay();
   gui.setMatrices(projection, view);
   char text[32];
-  std::snprintf(text, sizeof text, "FPS: %d", measuredFps);
+  frameRateDisplay.format(measuredFps, text, sizeof text);
   glm::mat4 mvp = gui.projection * gui.view;
   gui.text.print(text, &mvp[0][0]);
   drawGoalOverlay(mvp);
 }
 
 void Game::drawGoalOverlay(const glm::mat4& mvp) {
-  if (run.hasExit) {
-    char line[64];
-    if (run.escaped) {
-      gui.text.printAt(runMessage, 3.0f, 27.0f, &mvp[0][0]);
-      gui.text.printAt("R: run again", 3.0f, 51.0f, &mvp[0][0]);
+  const MazeRun& run = session.run;
+  const float centerX = static_cast<float>(windowWidth / 2);
+  const float centerY = static_cast<float>(windowHeight / 2);
+  char time[24], best[24], line[64];
+  if (run.won()) {
+    // The result, centred, with what can be done next.
+    if (session.newBest) {
+      std::snprintf(line, sizeof line, "New best!");
+    } else if (session.bestTicks) {
+      formatRunTime(*session.bestTicks, best, sizeof best);
+      std::snprintf(line, sizeof line, "Best %s", best);
     } else {
-      char time[24], best[24];
-      formatRunTime(run.ticks, time, sizeof time);
-      if (bestTicks) {
-        formatRunTime(*bestTicks, best, sizeof best);
-        std::snprintf(line, sizeof line, "Time %s   Best %s", time, best);
-      } else {
-        std::snprintf(line, sizeof line, "Time %s", time);
-      }
-      gui.text.printAt(line, 3.0f, 27.0f, &mvp[0][0]);
+      line[0] = '\0';
     }
+    // After a random maze, N plays the next one.
+    const bool next = canStartNextMaze();
+    const char* lines[] = {session.result, line, "", next ? "N: next maze" : "R: run again",
+                           next ? "R: run again" : "Escape: quit", "Escape: quit"};
+    panel.draw(gui.text, lines, next ? 6 : 5, centerX, centerY, &mvp[0][0]);
+  } else if (run.hasGoal()) {
+    formatRunTime(run.ticks, time, sizeof time);
+    if (session.bestTicks) {
+      formatRunTime(*session.bestTicks, best, sizeof best);
+      std::snprintf(line, sizeof line, "Time %s   Best %s", time, best);
+    } else {
+      std::snprintf(line, sizeof line, "Time %s", time);
+    }
+    gui.text.printAt(line, 3.0f, 27.0f, &mvp[0][0]);
+  } else if (session.noticeShowing()) {
+    const char* lines[] = {RunSession::kNoGoalNotice};
+    panel.draw(gui.text, lines, 1, centerX, centerY, &mvp[0][0]);
   }
   if (showMinimap && sceneStack.size() > 1 && sceneStack[1] != nullptr) {
     const Scene& scene = *sceneStack[1];
-    minimap.paint(scene.cellKinds, scene.mazeWidth, scene.mazeHeight, player.position,
-                  player.direction, cellSize);
+    minimap.paint(scene.cellKinds, &seenCells.bytes(), scene.mazeWidth, scene.mazeHeight,
+                  player.position, player.direction, cellSize);
     minimap.draw(&mvp[0][0]);
   }
 }

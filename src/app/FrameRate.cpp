@@ -1,6 +1,14 @@
 #include "app/FrameRate.h"
 
 #include <cmath>
+#include <cstdio>
+
+void FrameRateDisplay::format(int32_t measuredFps, char* out, size_t size) const {
+  if (figureShown())
+    std::snprintf(out, size, "FPS: %d", measuredFps);
+  else
+    std::snprintf(out, size, "FPS: --");
+}
 
 bool measureFrameRate(int32_t& frameCount, int32_t& measuredFps, double& lastFpsTime,
                       double now) {

@@ -28,9 +28,7 @@ Game::Game(NoRun) {}
 
 Game::Game() { startAndPlay(); }
 
-Game::Game(const std::string& maze) : mazeSource(MazeSource::image(maze)) { startAndPlay(); }
-
-Game::Game(const MazeSource& source) : mazeSource(source) { startAndPlay(); }
+Game::Game(LevelSource source) : level(std::move(source)) { startAndPlay(); }
 
 void Game::startAndPlay() {
   // A game that could not get its window has nothing to run; the failing
@@ -137,7 +135,7 @@ void Game::setCameraDefaults() {
   fieldOfView = 45.0f;
   zoom = 0.0f;
   mouseSensitivity = 0.003f;
-  cameraFollowDistance = 10.0f;
+  followCamera.reset();
 }
 
 void Game::setDefaults() {

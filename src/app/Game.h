@@ -9,15 +9,19 @@
 #include <glm/glm.hpp>
 
 #include "app/AllegroWindow.h"
-#include "app/BestTimes.h"
-#include "app/MazeSource.h"
+#include "app/FrameRate.h"
+#include "app/LevelSource.h"
+#include "app/RunSession.h"
 #include "gfx/GL.h"
 #include "overlay/Gui.h"
 #include "overlay/Minimap.h"
+#include "overlay/Panel.h"
 #include "overlay/ParticleSystem.h"
 #include "world/Entity.h"
+#include "world/FollowCamera.h"
 #include "world/MazeRun.h"
 #include "world/Scene.h"
+#include "world/SeenCells.h"
 
 // Builds a Game without running it, so tests can step it by hand.
 struct NoRun {};
@@ -53,9 +57,8 @@ class Game {
   float fieldOfView = 0;
   float zoom = 0;
   float mouseSensitivity = 0;
-  // How far behind the head the third-person camera sits now: 10, or less
-  // where a wall or the floor is closer, easing back out when the way clears.
-  float cameraFollowDistance = 10.0f;
+  // The overlay's frame-rate line: the figure from the first honest second.
+  FrameRateDisplay frameRateDisplay;
   GLuint textureProgram = 0;
   GLuint standardProgram = 0;
   GLuint guiProgram = 0;
@@ -100,26 +103,26 @@ class Game {
   // OpenGL errors found after start-up, after each frame and at shutdown.
   uint64_t openglErrors = 0;
 
-  // Where the level comes from: the maze image given on the command line
-  // (its path empty for the shipped maze), or a random maze.
-  MazeSource mazeSource;
+  // The maze to play: the shipped one, or the command line's, read ahead.
+  LevelSource level;
 
-  // The goal: leave the maze through an exit, against the clock. R starts
-  // the run again from the start cell; M shows the minimap.
-  MazeRun run;
-  glm::vec3 startPosition{0.0f};  // where the player stood after loading
-  uint64_t mazeHash = 0;          // this maze among the best times
-  BestTimes bestTimes;
-  std::optional<uint32_t> bestTicks;  // this maze's best, if it has one
-  char runMessage[48] = "";           // "Escaped in M:SS.t", after an escape
+  // The run: the goal against the clock, this maze's best, the start pose
+  // that R goes back to.
+  RunSession session;
+  // The third-person camera's distance behind the head, and the fading of
+  // the player's model when it comes too close.
+  FollowCamera followCamera;
+  // M shows the minimap, of the cells the player has seen.
   bool showMinimap = false;
   Minimap minimap;
+  SeenCells seenCells;
+  // The centred box of the overlay: a won run's result, the notice of a
+  // maze without a goal.
+  OverlayPanel panel;
 
   Game();                // runs the whole game; returns when it has ended
-  // The same, playing the maze image at `maze` (empty: the shipped maze).
-  explicit Game(const std::string& maze);
-  // The same, playing the maze `source` says.
-  explicit Game(const MazeSource& source);
+  // The same, playing the level `source` says.
+  explicit Game(LevelSource source);
   explicit Game(NoRun);  // members only; call the steps yourself
   ~Game();
   Game(const Game&) = delete;
@@ -161,14 +164,14 @@ class Game {
   void releaseHeldInput();
   void nextCameraMode();
   void restartRun();
+  // What the player sees from where it stands, for the minimap.
+  void lookAround();
 
   // Simulation.
   void tick();
   void updateCamera();
   void movePlayer();
-  // The tick the player leaves the maze: the time, a best kept, the line.
-  void onEscaped();
-  // The third-person camera's distance this tick (updates cameraFollowDistance).
+  // The third-person camera's distance this tick (updates followCamera).
   float followDistance();
 
   // Frame.
@@ -178,7 +181,8 @@ class Game {
   void drawSkybox();
   void drawOverlay();
   void setUpOverlay();
-  // The clock, the escape message and the minimap, under the frame rate.
+  // The clock under the frame rate, the minimap, and the centred panel of
+  // a won run or the notice of a maze without a goal.
   void drawGoalOverlay(const glm::mat4& mvp);
   void buildSkybox(float size);
 };

@@ -7,10 +7,10 @@
 #include "gfx/ImageEncode.h"
 #include "world/RandomMaze.h"
 
-int runSaveRandomCommand(const MazeSource& source, const std::string& path) {
-  std::printf("%s\n", source.randomMazeLine().c_str());
+int runSaveRandomCommand(int size, uint64_t seed, const std::string& path) {
+  std::printf("%s\n", randomMazeLine(size, seed).c_str());
   MazeExitCell exit;
-  MazeImage maze = generateRandomMaze(source.randomSize, source.seed, &exit);
+  MazeImage maze = generateRandomMaze(size, seed, &exit);
 
   std::vector<uint8_t> rgb(static_cast<size_t>(maze.width) * static_cast<size_t>(maze.height) * 3);
   for (size_t i = 0, n = rgb.size() / 3; i < n; ++i)

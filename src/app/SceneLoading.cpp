@@ -7,6 +7,7 @@
 #include "world/MazeImage.h"
 #include "world/MazeScan.h"
 #include "world/RandomMaze.h"
+#include "world/StartFacing.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void Game::loadScene() {
   fillParticleColors(particles.colors);
   gui.init(guiProgram);
   minimap.init(guiProgram);
+  panel.init(guiProgram);
 }
 
 void Game::loadLevel() {
@@ -48,22 +50,33 @@ void Game::loadLevel() {
   std::string path;
   std::vector<MazeCell> cells;
   MazeImageLoad load;
-  double t0 = gameClock();
-  if (mazeSource.isRandom()) {
+  double seconds = 0.0;
+  if (level.isRandom()) {
     // Made in memory, never written to a file; the line names its seed.
-    path = mazeSource.randomMazeLine();
+    path = randomMazeLine(level.randomSize, level.seed);
     std::printf("\n%s\n", path.c_str());
-    cells = mazeCellsOf(generateRandomMaze(mazeSource.randomSize, mazeSource.seed));
-    load = {ImageLoadResult::Loaded, mazeSource.randomSize, mazeSource.randomSize};
+    double t0 = gameClock();
+    cells = mazeCellsOf(generateRandomMaze(level.randomSize, level.seed));
+    load = {ImageLoadResult::Loaded, level.randomSize, level.randomSize};
+    seconds = gameClock() - t0;
   } else {
     // The maze named on the command line, or the shipped one.
-    path = mazeSource.path.empty() ? assetPath(asset::kMaze) : mazeSource.path;
+    path = level.path.empty() ? assetPath(asset::kMaze) : level.path;
     std::printf("\nLoading scene from image: %s...\n", path.c_str());
-    load = loadMazeCells(path.c_str(), cells);
+    if (level.hasPreloaded) {  // read before the window opened
+      cells.swap(level.cells);
+      load = level.preloaded;
+      seconds = level.readSeconds;
+      level.hasPreloaded = false;
+    } else {
+      double t0 = gameClock();
+      load = loadMazeCells(path.c_str(), cells);
+      seconds = gameClock() - t0;
+    }
   }
   if (load.loaded()) {
     // Reading the pixels only; building the level follows.
-    std::printf("Time taken to create scene array: %f seconds\n\n", gameClock() - t0);
+    std::printf("Time taken to create scene array: %f seconds\n\n", seconds);
     scene->buildFromCells(wallHeight, cellSize, start, textureProgram, mazeGrid, cells,
                           load.width, load.height);
     std::vector<MazeCell>().swap(cells);  // the level is built: the pixels are done with
@@ -72,28 +85,36 @@ void Game::loadLevel() {
     reportMazeLoadFailure(path.c_str(), load);
   }
 
-  // The player stands on the start cell; its box keeps its offset.
+  // The player stands on the start cell; its box keeps its offset. It
+  // faces the open way (world/StartFacing.h).
   player.boxCenter = (start - player.position) + player.boxCenter;
   player.position = start;
-  startPosition = start;
+  RunSession::StartPose& pose = session.start;
+  pose.position = start;
+  StartFacing facing = startFacing(mazeGrid, scene->start.x < 0 ? 0 : scene->start.x,
+                                   scene->start.y < 0 ? 0 : scene->start.y);
+  pose.cameraYaw = facing.cameraYaw;
+  pose.direction = facing.direction;
+  pose.playerYaw = 90.0f;  // the model's own angle for +z
+  headingAngle(pose.direction, pose.playerYaw);
+  cameraYaw = pose.cameraYaw;
+  player.direction = pose.direction;
+  player.yaw = pose.playerYaw;
 
-  // The goal: exits on the border, the clock, this maze's best time.
-  run.reset(mazeGrid, cellSize);
-  mazeHash = scene->contentHash;
-  bestTicks.reset();
-  if (run.hasExit) {
-    bestTimes.load(bestTimesPath());
-    bestTicks = bestTimes.best(mazeHash);
-  }
+  // The goal: exits on the border and goal cells, the clock, this maze's
+  // best time.
+  session.begin(mazeGrid, cellSize, scene->cellKinds, scene->contentHash, bestTimesPath());
+  seenCells.reset(scene->mazeWidth, scene->mazeHeight);
+  lookAround();
 }
 
-bool Game::canStartNextMaze() const { return mazeSource.isRandom() && run.escaped; }
+bool Game::canStartNextMaze() const { return level.isRandom() && session.run.won(); }
 
 void Game::startNextMaze() {
   if (!canStartNextMaze()) return;
-  mazeSource.advance();
+  level.advance();
   loadLevel();
-  restartRun();  // facing and looking as at the start, the clock at zero
+  restartRun();  // the start pose, the camera as at the start, the clock at zero
 }
 
 void Game::buildSkybox(float size) { buildSkyboxModel(skyboxModel, size, textureProgram); }

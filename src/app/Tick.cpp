@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "world/CameraClearance.h"
 #include "world/Collision.h"
+#include "world/FollowCamera.h"
 #include "app/Game.h"
 
 namespace {
@@ -20,15 +20,7 @@ float sqrtf64(float a) { return static_cast<float>(std::sqrt(static_cast<double>
 constexpr float kQuarterTurn = 1.57f;
 constexpr float kWalkStep = 0.1f;
 constexpr float kRunStep = 1.0f;
-constexpr float kFollowDistance = 10.0f;
-constexpr float kHeadHeight = 2.0f;
-// How far the third-person camera keeps from walls and the floor: enough
-// that the near plane's corners stay clear at every field of view up to
-// about 120 degrees.
-constexpr float kCameraMargin = 0.3f;
-// After being pulled in, the camera eases back out by a tenth of the way
-// each tick, never less than this.
-constexpr float kCameraReturnStep = 0.02f;
+constexpr float kHeadHeight = FollowCamera::kHeadHeight;
 
 }  // namespace
 
@@ -37,8 +29,10 @@ void Game::tick() {
   redraw = true;
   updateCamera();
   const glm::vec3 before = player.position;
-  if (!(freeCamera && !freeCameraPlayerControl)) movePlayer();
-  if (run.update(before, player.position)) onEscaped();
+  // Once the run is won the player stands where it won; the camera turns on.
+  if (!(freeCamera && !freeCameraPlayerControl) && !session.playerHeld()) movePlayer();
+  session.tick(before, player.position);
+  lookAround();
   if (!freeCamera) {
     // Behind the head point along the look direction, or at it; pulled in
     // in front of a wall or the floor.
@@ -59,26 +53,14 @@ void Game::tick() {
   particles.update(cameraPosition, leftButtonDown);
 }
 
-void Game::onEscaped() {
-  char time[24];
-  formatRunTime(run.ticks, time, sizeof time);
-  bool best = bestTimes.record(mazeHash, run.ticks);
-  if (best) bestTicks = run.ticks;
-  std::snprintf(runMessage, sizeof runMessage, "Escaped in %s%s", time, best ? "  New best!" : "");
-  std::printf("%s\n", runMessage);
+void Game::lookAround() {
+  if (sceneStack.size() > 1 && sceneStack[1] != nullptr)
+    seenCells.lookFrom(sceneStack[1]->cellKinds, player.position, cellSize);
 }
 
 float Game::followDistance() {
   glm::vec3 head = player.position + glm::vec3(0.0f, kHeadHeight, 0.0f);
-  float clear = clearCameraDistance(mazeGrid, cellSize, wallHeight, head, cameraDirection,
-                                    kFollowDistance, kCameraMargin);
-  if (clear <= cameraFollowDistance) {
-    cameraFollowDistance = clear;  // at once: the view never starts inside a wall
-  } else {
-    float step = std::max(kCameraReturnStep, (clear - cameraFollowDistance) * 0.1f);
-    cameraFollowDistance = std::min(clear, cameraFollowDistance + step);
-  }
-  return cameraFollowDistance;
+  return followCamera.update(mazeGrid, cellSize, wallHeight, head, cameraDirection);
 }
 
 void Game::updateCamera() {

@@ -8,7 +8,6 @@
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
-#include "app/MazeSource.h"
 #include "app/RandomMazeCommand.h"
 #include "base/AssetPaths.h"
 
@@ -47,17 +46,27 @@ int main(int argc, char** argv) {
       break;
   }
 
-  MazeSource source = MazeSource::image(command.maze);
-  if (command.randomSize > 0)
-    source = MazeSource::random(command.randomSize,
-                                command.seedGiven ? command.seed : drawRandomSeed());
+  // A random maze: its seed as given, or drawn (and printed with the maze).
+  LevelSource level;
+  level.path = command.maze;
+  level.randomSize = command.randomSize;
+  if (level.isRandom()) level.seed = command.seedGiven ? command.seed : drawRandomSeed();
   if (command.action == CommandLine::Action::SaveRandom)
-    return runSaveRandomCommand(source, command.save);
+    return runSaveRandomCommand(level.randomSize, level.seed, command.save);
 
   // The game's own files are found from its data folder; the maze named on
   // the command line is taken as given, relative to the working directory.
   setAssetRoot(findAssetRoot(executablePath()));
-  Game game(source);  // runs the whole game
+  // A maze named on the command line that cannot be read is a mistake:
+  // said on standard error, and no window opens.
+  if (!level.path.empty()) {
+    std::string reason;
+    if (!level.preload(reason)) {
+      std::fprintf(stderr, "tarvish: maze image %s: %s\n", level.path.c_str(), reason.c_str());
+      return 2;
+    }
+  }
+  Game game(std::move(level));  // runs the whole game
   if (!game.started) return 1;  // start-up has printed why
   std::printf("Game successfully ended\n");
   std::fflush(stdout);

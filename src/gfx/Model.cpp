@@ -131,6 +131,7 @@ void Model::setUp(GLuint shaderProgram) {
   GLint sampler = uniformLocation(program, "varTextureSampler");
   for (const std::unique_ptr<Texture>& t : textures) t->samplerLocation = sampler;
   lightLocation = uniformLocation(program, "varLightPosition");
+  opacityLocation = uniformLocation(program, "varOpacity");
 }
 
 bool Model::beginDraw() {
@@ -141,6 +142,7 @@ bool Model::beginDraw() {
   glUniformMatrix4fv(modelLocation, 1, GL_FALSE, &identity[0][0]);
   glUniformMatrix4fv(viewLocation, 1, GL_FALSE, &identity[0][0]);
   glUniform3f(lightLocation, 5.0f, 5.0f, 5.0f);
+  glUniform1f(opacityLocation, opacity);
 
   // The attributes go on whichever vertex array is bound; set-up code binds
   // them, draws never do.
@@ -174,11 +176,17 @@ void Model::bindMeshTexture(size_t mesh) {
 }
 
 void Model::draw() {
-  if (!beginDraw()) return;
+  if (opacity <= 0.0f || !beginDraw()) return;
+  const bool blended = opacity < 1.0f && opacityLocation >= 0;
+  if (blended) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
   for (size_t i = 0; i < meshFirst.size(); ++i) {
     bindMeshTexture(i);
     glDrawArrays(GL_TRIANGLES, meshFirst[i], meshCount[i]);
   }
+  if (blended) glDisable(GL_BLEND);
   glUseProgram(0);
 }
 

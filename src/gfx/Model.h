@@ -30,6 +30,11 @@ class Model {
   GLint modelLocation = -1;
   GLuint program = 0;
   GLint lightLocation = -1;
+  // How opaque the model is drawn, 1 whole to 0 not at all, for a program
+  // that takes "varOpacity" (the imported models'); below 1 it is blended
+  // over what is already drawn.
+  float opacity = 1.0f;
+  GLint opacityLocation = -1;
   std::vector<std::unique_ptr<Texture>> textures;
   std::vector<int> meshFirst;
   std::vector<int> meshCount;

@@ -28,6 +28,7 @@ void TextRenderer::init(GLuint guiProgram) {
   programUsable = programLinked(program);
   samplerLocation = uniformLocation(program, "varTextureSampler");
   mvpLocation = uniformLocation(program, "varMVP");
+  outlineLocation = uniformLocation(program, "varOutline");
   positions.reserve(64 * 6);  // room for any frame-rate line
   uvs.reserve(64 * 6);
 }
@@ -42,7 +43,14 @@ void TextRenderer::printAt(const char* text, float x, float y, const float* mvp)
          "a line is two triangles a byte, a texture coordinate a corner");
 
   OverlayDraw draw{program, mvpLocation, samplerLocation, fontTexture, vertexBuffer, uvBuffer};
+  // The outline is the text's alone: set for its draw, and back to none for
+  // whatever else the overlay draws with the same program.
+  glUseProgram(program);
+  glUniform1f(outlineLocation, kOutline);
   draw.triangles(positions.data(), uvs.data(), static_cast<GLsizei>(positions.size()), mvp);
+  glUseProgram(program);
+  glUniform1f(outlineLocation, 0.0f);
+  glUseProgram(0);
 }
 
 void OverlayDraw::triangles(const glm::vec2* corners, const glm::vec2* uvs, GLsizei count,

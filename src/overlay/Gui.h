@@ -31,6 +31,10 @@ class TextRenderer {
   bool programUsable = false;  // it linked: a failed program is never drawn with
   GLint samplerLocation = -1;
   GLint mvpLocation = -1;
+  GLint outlineLocation = -1;
+  // The dark outline around the glyphs, in texels of the atlas (32 to a
+  // cell drawn 20 pixels high): about a pixel and a half on screen.
+  static constexpr float kOutline = 2.4f;
 
   TextRenderer() = default;
   TextRenderer(const TextRenderer&) = delete;

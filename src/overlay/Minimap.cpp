@@ -37,6 +37,7 @@ Rgba cellColour(CellKind kind, bool exit) {
     case CellKind::Grass: return kGrass;
     case CellKind::Start: return kStart;
     case CellKind::Blue: return kBlue;
+    case CellKind::Goal: return kExit;
     default: return kClear;
   }
 }
@@ -70,12 +71,14 @@ void Minimap::init(GLuint guiProgram) {
   mvpLocation = uniformLocation(program, "varMVP");
 }
 
-void Minimap::paint(const std::vector<uint8_t>& cellKinds, int mazeWidth, int mazeHeight,
-                    const glm::vec3& position, const glm::vec3& heading, float cellSize) {
+void Minimap::paint(const std::vector<uint8_t>& cellKinds, const std::vector<uint8_t>* seen,
+                    int mazeWidth, int mazeHeight, const glm::vec3& position,
+                    const glm::vec3& heading, float cellSize) {
   if (pixels.empty()) return;  // never set up
   std::fill(pixels.begin(), pixels.end(), 0);
   if (mazeWidth <= 0 || mazeHeight <= 0 || !(cellSize > 0.0f) ||
-      cellKinds.size() < static_cast<size_t>(mazeWidth) * static_cast<size_t>(mazeHeight)) {
+      cellKinds.size() < static_cast<size_t>(mazeWidth) * static_cast<size_t>(mazeHeight) ||
+      (seen != nullptr && seen->size() != cellKinds.size())) {
     window = MinimapWindow{};
     return;
   }
@@ -97,7 +100,9 @@ void Minimap::paint(const std::vector<uint8_t>& cellKinds, int mazeWidth, int ma
   for (int cy = 0; cy < window.height; ++cy)
     for (int cx = 0; cx < window.width; ++cx) {
       int x = window.x0 + cx, y = window.y0 + cy;
-      auto kind = static_cast<CellKind>(cellKinds[static_cast<size_t>(y) * mazeWidth + x]);
+      size_t i = static_cast<size_t>(y) * mazeWidth + x;
+      if (seen != nullptr && (*seen)[i] == 0) continue;  // not seen yet: clear
+      auto kind = static_cast<CellKind>(cellKinds[i]);
       bool exit = isExitCell(kind, x, y, mazeWidth, mazeHeight);
       Rgba c = cellColour(kind, exit);
       for (int py = 0; py < cellPixels; ++py)

@@ -17,9 +17,10 @@ struct MinimapWindow {
 MinimapWindow minimapWindow(int playerX, int playerY, int mazeWidth, int mazeHeight, int size);
 
 // A small map of the maze in the overlay's top-right corner: the cells
-// around the player in their colours (walls dark, floors light, the start
-// red, blue floor blue, exits yellow; empty cells clear), and the player as
-// an orange dot with a line along its heading. Painted into a texture of
+// around the player that it has seen, in their colours (walls dark, floors
+// light, the start red, blue floor blue, exits and goal cells yellow; empty
+// and unseen cells clear), and the player as an orange dot with a line
+// along its heading. Painted into a texture of
 // fixed size and drawn as one quad, so its cost does not grow with the maze.
 class Minimap {
  public:
@@ -49,9 +50,11 @@ class Minimap {
 
   void init(GLuint guiProgram);
   // Paints the window around the player from the maze's cells (a CellKind
-  // each, row by row). Needs no OpenGL.
-  void paint(const std::vector<uint8_t>& cellKinds, int mazeWidth, int mazeHeight,
-             const glm::vec3& position, const glm::vec3& heading, float cellSize);
+  // each, row by row), showing only those whose byte in `seen` (the same
+  // order) is not 0; a null `seen` shows every cell. Needs no OpenGL.
+  void paint(const std::vector<uint8_t>& cellKinds, const std::vector<uint8_t>* seen,
+             int mazeWidth, int mazeHeight, const glm::vec3& position, const glm::vec3& heading,
+             float cellSize);
   // Uploads what was painted and draws it, with the overlay's matrix.
   void draw(const float* mvp);
   void release();

@@ -13,6 +13,21 @@ const int kGlyphWidths[91] = {
 
 int glyphWidth(int index) { return index >= 0 && index <= 90 ? kGlyphWidths[index] : 20; }
 
+namespace {
+// How wide a byte's quad is: 5/7 of its glyph's cell, truncated, so the
+// glyphs are squeezed a little.
+int quadWidth(int c) {
+  int cellWidth = glyphWidth(c - 32) + 2;
+  return static_cast<int>(static_cast<float>(cellWidth) * 0.71428573f);
+}
+}  // namespace
+
+float textWidth(const char* text) {
+  int width = 0;
+  for (const char* p = text; *p != '\0'; ++p) width += quadWidth(static_cast<signed char>(*p));
+  return static_cast<float>(width);
+}
+
 void layoutText(const char* text, std::vector<glm::vec2>& positions, std::vector<glm::vec2>& uvs) {
   layoutTextAt(text, 3.0f, 3.0f, positions, uvs);
 }
@@ -24,11 +39,8 @@ void layoutTextAt(const char* text, float x, float top, std::vector<glm::vec2>& 
   const float bottom = top + 20.0f;
   for (const char* p = text; *p != '\0'; ++p) {
     int c = static_cast<signed char>(*p);  // bytes of 128 and above are negative
-    int w = glyphWidth(c - 32);
-    int cellWidth = w + 2;
-    // 5/7 of the cell's width, truncated: the glyphs are squeezed a little.
-    int t = static_cast<int>(static_cast<float>(cellWidth) * 0.71428573f);
-    float xr = x + static_cast<float>(t);
+    int cellWidth = glyphWidth(c - 32) + 2;
+    float xr = x + static_cast<float>(quadWidth(c));
     positions.insert(positions.end(), {{x, bottom}, {xr, bottom}, {x, top},
                                        {xr, bottom}, {x, top}, {xr, top}});
 

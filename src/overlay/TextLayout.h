@@ -17,6 +17,9 @@ int glyphWidth(int index);
 // The arrays are cleared first and keep their capacity, so a line of the
 // same length again allocates nothing.
 void layoutText(const char* text, std::vector<glm::vec2>& positions, std::vector<glm::vec2>& uvs);
+// How wide a line is laid out, in overlay pixels: the x its last quad ends
+// at, less the x it starts from.
+float textWidth(const char* text);
 // The same line laid out from (x, y) to y + 20 instead of (3, 3).
 void layoutTextAt(const char* text, float x, float y, std::vector<glm::vec2>& positions,
                   std::vector<glm::vec2>& uvs);

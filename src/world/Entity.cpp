@@ -58,8 +58,10 @@ glm::mat4 playerModelMatrix(const glm::vec3& position, float yaw) {
   return translate * rotate * scale;
 }
 
+void Player::turn() { yaw = turnTowardHeading(yaw, turnRate, direction); }
+
 void Player::draw(const glm::mat4& projection, const glm::mat4& view) {
-  yaw = turnTowardHeading(yaw, turnRate, direction);
+  turn();
   model.mvp = (projection * view) * playerModelMatrix(position, yaw);
   model.draw();
 }

@@ -33,7 +33,11 @@ class Player : public Unit {
   float turnRate = 1.0f;
 
   Player();
+  // One drawn frame of the turn toward the heading, then the model.
   void draw(const glm::mat4& projection, const glm::mat4& view) override;
+  // The turn alone, for a frame in which the model is not drawn (first
+  // person), so the model never shows a stale facing when it comes back.
+  void turn();
 };
 
 // The angle in degrees the player's model should face for a heading, or

@@ -72,8 +72,26 @@ void collectStrayColours(const std::vector<MazeCell>& cells, const std::vector<u
   }
 }
 
+// Walks back from `end` to the start along the directions the flood came
+// by, marking the cells, and returns the path from the start.
+std::vector<CellPos> tracePath(uint32_t end, uint32_t start, int width,
+                               const std::vector<uint8_t>& cameFrom, MazeReport& report) {
+  std::vector<CellPos> path;
+  for (uint32_t i = end;;) {
+    int x = int(i % uint32_t(width)), y = int(i / uint32_t(width));
+    path.push_back({x, y});
+    report.cellMarks[i] |= kCellOnPath;
+    if (i == start) break;
+    int d = cameFrom[i];
+    i = uint32_t(y - kDy[d]) * uint32_t(width) + uint32_t(x - kDx[d]);
+  }
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
 // Breadth-first flood over floor cells from the start, marking what it
-// reaches, and the shortest path to the first exit it meets.
+// reaches, and the shortest paths to the first exit and the first goal
+// cell it meets.
 void floodFromStart(const std::vector<uint8_t>& kinds, int width, int height,
                     MazeReport& report) {
   if (report.start.kind == MazeStart::Kind::None) return;  // no floor at all
@@ -84,10 +102,12 @@ void floodFromStart(const std::vector<uint8_t>& kinds, int width, int height,
   queue.reserve(static_cast<size_t>(report.floorCount));
 
   const uint32_t start = uint32_t(report.start.y) * uint32_t(width) + uint32_t(report.start.x);
-  int64_t nearestExit = -1;
+  int64_t nearestExit = -1, nearestGoal = -1;
+  auto isGoal = [&](uint32_t i) { return kinds[i] == static_cast<uint8_t>(CellKind::Goal); };
   report.cellMarks[start] |= kCellReached;
   queue.push_back(start);
   if (isExitCell(true, report.start.x, report.start.y, width, height)) nearestExit = start;
+  if (isGoal(start)) nearestGoal = start;
   for (size_t head = 0; head < queue.size(); ++head) {
     uint32_t i = queue[head];
     int x = int(i % uint32_t(width)), y = int(i / uint32_t(width));
@@ -102,20 +122,14 @@ void floodFromStart(const std::vector<uint8_t>& kinds, int width, int height,
       // Cells join the queue in order of distance, so the first exit to
       // join is a nearest one.
       if (nearestExit < 0 && isExitCell(true, nx, ny, width, height)) nearestExit = j;
+      if (nearestGoal < 0 && isGoal(j)) nearestGoal = j;
     }
   }
 
-  if (nearestExit >= 0) {
-    for (uint32_t i = uint32_t(nearestExit);; ) {
-      int x = int(i % uint32_t(width)), y = int(i / uint32_t(width));
-      report.pathToExit.push_back({x, y});
-      report.cellMarks[i] |= kCellOnPath;
-      if (i == start) break;
-      int d = cameFrom[i];
-      i = uint32_t(y - kDy[d]) * uint32_t(width) + uint32_t(x - kDx[d]);
-    }
-    std::reverse(report.pathToExit.begin(), report.pathToExit.end());
-  }
+  if (nearestExit >= 0)
+    report.pathToExit = tracePath(uint32_t(nearestExit), start, width, cameFrom, report);
+  if (nearestGoal >= 0)
+    report.pathToGoal = tracePath(uint32_t(nearestGoal), start, width, cameFrom, report);
 
   for (size_t i = 0; i < n; ++i)
     if (floor(i) && !(report.cellMarks[i] & kCellReached))
@@ -144,13 +158,14 @@ MazeReport checkMaze(const std::vector<MazeCell>& cells, int width, int height) 
       ++report.kindCounts[static_cast<int>(kind)];
       if (kind == CellKind::Start) report.reds.add(x, y);
       if (isExitCell(kind, x, y, width, height)) report.exits.add(x, y);
+      if (kind == CellKind::Goal) report.goals.add(x, y);
       if (c.alpha < 255) {
         if (report.translucentCount++ < kListedCells)
           report.firstTranslucent.push_back({{x, y}, c.alpha, c.red, c.green, c.blue, kind});
       }
     }
   report.floorCount = report.count(CellKind::Grass) + report.count(CellKind::Start) +
-                      report.count(CellKind::Blue);
+                      report.count(CellKind::Blue) + report.count(CellKind::Goal);
 
   report.start = findMazeStart(cells, width, height);
   collectStrayColours(cells, kinds, width, report);
@@ -164,12 +179,13 @@ std::vector<MazeProblem> MazeReport::problems() const {
   if (unreachable.count > 0) found.push_back(MazeProblem::UnreachableFloor);
   if (strayColourCount > 0) found.push_back(MazeProblem::MeaninglessColours);
   if (exits.count > 0 && !exitReachable()) found.push_back(MazeProblem::NoReachableExit);
+  if (goals.count > 0 && !goalReachable()) found.push_back(MazeProblem::NoReachableGoal);
   return found;
 }
 
 std::vector<MazeWarning> MazeReport::warnings() const {
   std::vector<MazeWarning> found;
-  if (exits.count == 0) found.push_back(MazeWarning::NoExit);
+  if (exits.count == 0 && goals.count == 0) found.push_back(MazeWarning::NoExit);
   if (reds.count > 1) found.push_back(MazeWarning::SeveralReds);
   if (translucentCount > 0) found.push_back(MazeWarning::Translucent);
   return found;

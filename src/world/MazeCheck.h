@@ -51,16 +51,22 @@ struct TranslucentPixel {
 };
 
 // What makes a maze unplayable (exit status 1), and what is only worth a word.
-enum class MazeProblem : uint8_t { NoRedStart, UnreachableFloor, MeaninglessColours, NoReachableExit };
+enum class MazeProblem : uint8_t {
+  NoRedStart,
+  UnreachableFloor,
+  MeaninglessColours,
+  NoReachableExit,
+  NoReachableGoal,
+};
 enum class MazeWarning : uint8_t { NoExit, SeveralReds, Translucent };
 
 // Bits of MazeReport::cellMarks.
 constexpr uint8_t kCellReached = 1;  // a floor cell the start can reach
-constexpr uint8_t kCellOnPath = 2;   // on the shortest path to the nearest exit
+constexpr uint8_t kCellOnPath = 2;   // on the shortest path to the nearest exit or goal cell
 
 struct MazeReport {
   int width = 0, height = 0;
-  int64_t kindCounts[5] = {};  // indexed by CellKind
+  int64_t kindCounts[kCellKinds] = {};  // indexed by CellKind
   int64_t floorCount = 0;
 
   MazeStart start;  // where the player starts, by the game's own rule
@@ -74,6 +80,8 @@ struct MazeReport {
   CellList exits;                   // floor cells on the border
   std::vector<CellPos> pathToExit;  // start to the nearest exit, both ends included;
                                     // empty when no exit can be reached
+  CellList goals;                   // goal cells (yellow)
+  std::vector<CellPos> pathToGoal;  // start to the nearest goal cell, the same way
 
   int64_t translucentCount = 0;
   std::vector<TranslucentPixel> firstTranslucent;  // the first kListedCells
@@ -82,6 +90,7 @@ struct MazeReport {
 
   int64_t count(CellKind kind) const { return kindCounts[static_cast<int>(kind)]; }
   bool exitReachable() const { return !pathToExit.empty(); }
+  bool goalReachable() const { return !pathToGoal.empty(); }
   std::vector<MazeProblem> problems() const;
   std::vector<MazeWarning> warnings() const;
   bool playable() const { return problems().empty(); }

@@ -37,6 +37,7 @@ PictureColour cellColour(const MazeCell& c, CellKind kind) {
     case CellKind::Grass: return picture::kGrass;
     case CellKind::Start: return picture::kStartFloor;
     case CellKind::Blue: return picture::kBlueFloor;
+    case CellKind::Goal: return picture::kGoalFloor;
     case CellKind::Empty: break;
   }
   return {c.red, c.green, c.blue};  // a stray colour shows as itself
@@ -73,7 +74,7 @@ CheckPicture drawCheckPicture(const std::vector<MazeCell>& cells, const MazeRepo
         uint8_t marks = report.cellMarks[i];
         PictureColour c = cellColour(cells[i], kind);
         if (isStart(x, y)) c = picture::kStart;
-        else if (isExitCell(kind, x, y, w, h)) c = picture::kExit;
+        else if (isExitCell(kind, x, y, w, h) || kind == CellKind::Goal) c = picture::kExit;
         else if (marks & kCellOnPath) c = picture::kPath;
         else if (kind == CellKind::Empty) c = picture::kMeaningless;
         else if (isFloorKind(kind) && !(marks & kCellReached)) c = picture::kUnreachable;
@@ -93,24 +94,25 @@ CheckPicture drawCheckPicture(const std::vector<MazeCell>& cells, const MazeRepo
         canvas.fill(x * s + t, y * s + t, x * s + s - t, y * s + s - t, picture::kUnreachable);
     }
 
-  // The path: a band through the centres, each step joining two cells.
+  // The paths: a band through the centres, each step joining two cells.
   const int band = std::max(2, s / 4);
   const int lo = (s - band) / 2;
-  const std::vector<CellPos>& path = report.pathToExit;
-  for (size_t k = 0; k < path.size(); ++k) {
-    CellPos a = path[k], b = k + 1 < path.size() ? path[k + 1] : path[k];
-    int x0 = std::min(a.x, b.x) * s + lo, y0 = std::min(a.y, b.y) * s + lo;
-    int x1 = std::max(a.x, b.x) * s + lo + band, y1 = std::max(a.y, b.y) * s + lo + band;
-    canvas.fill(x0, y0, x1, y1, picture::kPath);
-  }
+  for (const std::vector<CellPos>* path : {&report.pathToExit, &report.pathToGoal})
+    for (size_t k = 0; k < path->size(); ++k) {
+      CellPos a = (*path)[k], b = k + 1 < path->size() ? (*path)[k + 1] : (*path)[k];
+      int x0 = std::min(a.x, b.x) * s + lo, y0 = std::min(a.y, b.y) * s + lo;
+      int x1 = std::max(a.x, b.x) * s + lo + band, y1 = std::max(a.y, b.y) * s + lo + band;
+      canvas.fill(x0, y0, x1, y1, picture::kPath);
+    }
 
-  // Exits get a frame on their edge, the start a ring just inside it, so a
-  // start on the border shows both.
+  // Exits and goal cells get a frame on their edge, the start a ring just
+  // inside it, so a start on the border shows both.
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (isOnMazeBorder(x, y, w, h) &&
-          isExitCell(classifyCell(cells[static_cast<size_t>(y) * w + x]), x, y, w, h))
+    for (int x = 0; x < w; ++x) {
+      CellKind kind = classifyCell(cells[static_cast<size_t>(y) * w + x]);
+      if (kind == CellKind::Goal || isExitCell(kind, x, y, w, h))
         canvas.ring(x, y, 0, t, picture::kExit);
+    }
   if (hasStart) canvas.ring(report.start.x, report.start.y, t, t, picture::kStart);
   return pic;
 }

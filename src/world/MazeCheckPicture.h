@@ -20,10 +20,11 @@ constexpr PictureColour kWall{40, 40, 40};
 constexpr PictureColour kGrass{235, 235, 235};
 constexpr PictureColour kStartFloor{220, 40, 40};
 constexpr PictureColour kBlueFloor{60, 90, 230};
+constexpr PictureColour kGoalFloor{245, 215, 0};
 // Marks.
 constexpr PictureColour kStart{255, 220, 0};         // a ring inside the start cell
-constexpr PictureColour kExit{0, 200, 0};            // a frame around every exit
-constexpr PictureColour kPath{0, 190, 255};          // a band from the start to the nearest exit
+constexpr PictureColour kExit{0, 200, 0};            // a frame around every exit and goal cell
+constexpr PictureColour kPath{0, 190, 255};          // bands from the start to the nearest exit and goal
 constexpr PictureColour kUnreachable{255, 140, 0};   // fills an unreachable floor cell but its rim
 constexpr PictureColour kMeaningless{255, 0, 255};   // a frame around a cell of a stray colour
 }  // namespace picture

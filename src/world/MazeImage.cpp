@@ -38,6 +38,24 @@ MazeImageLoad loadMazeCells(const char* path, std::vector<MazeCell>& cells) {
   return load;
 }
 
+std::string describeMazeLoadFailure(const MazeImageLoad& load) {
+  switch (load.result) {
+    case ImageLoadResult::Loaded: return "read";
+    case ImageLoadResult::CannotRead:
+      return "cannot be read (no such file, not a regular file, or no permission)";
+    case ImageLoadResult::NotAnImage: return "not a PNG or JPEG image";
+    case ImageLoadResult::TooLarge: {
+      char text[160];
+      std::snprintf(text, sizeof text,
+                    "%d x %d pixels, more than the %lld cells a maze may have (2048 x 2048)",
+                    load.width, load.height, static_cast<long long>(kMaxMazeCells));
+      return text;
+    }
+    case ImageLoadResult::Broken: return "the image is broken or cut short";
+  }
+  return "cannot be read";
+}
+
 void reportMazeLoadFailure(const char* path, const MazeImageLoad& load) {
   if (load.result == ImageLoadResult::TooLarge) {
     std::printf(

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "gfx/ImageFile.h"
@@ -21,6 +22,10 @@ struct MazeImageLoad {
 // Decodes the maze image at `path` into `cells`, row by row from the top.
 // Prints nothing; on any failure `cells` is left empty.
 MazeImageLoad loadMazeCells(const char* path, std::vector<MazeCell>& cells);
+
+// Why a maze could not be read, in a few words for a line that names the
+// file: "no such file or not readable", "not a PNG or JPEG image", ...
+std::string describeMazeLoadFailure(const MazeImageLoad& load);
 
 // Prints the one line that says why a maze could not be had: the size line
 // for a maze too large, "Could not load scene from image file: <path>" for

@@ -3,7 +3,10 @@
 #include "base/Hash.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+#include "base/CellKind.h"
 
 bool mazeHasExit(const CollisionGrid& grid) {
   if (grid.empty()) return false;
@@ -15,32 +18,64 @@ bool mazeHasExit(const CollisionGrid& grid) {
   return false;
 }
 
-void MazeRun::reset(const CollisionGrid& grid, float cellSize) {
+void MazeRun::reset(const CollisionGrid& grid, float cellSize,
+                    const std::vector<uint8_t>* cellKinds) {
   hasExit = mazeHasExit(grid);
   size_t rows = 0;
   for (const std::vector<uint8_t>& column : grid) rows = std::max(rows, column.size());
+  this->cellSize = cellSize;
+  width = static_cast<int>(grid.size());
+  height = static_cast<int>(rows);
   float half = cellSize * 0.5f;
   minX = -half;
   minZ = -half;
   maxX = static_cast<float>(grid.size()) * cellSize - half;
   maxZ = static_cast<float>(rows) * cellSize - half;
+
+  hasGoalCells = false;
+  goalCells.clear();
+  const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (cellKinds != nullptr && cellKinds->size() == cells) {
+    for (size_t i = 0; i < cells && !hasGoalCells; ++i)
+      hasGoalCells = (*cellKinds)[i] == static_cast<uint8_t>(CellKind::Goal);
+    if (hasGoalCells) {
+      goalCells.assign(cells, false);
+      for (size_t i = 0; i < cells; ++i)
+        goalCells[i] = (*cellKinds)[i] == static_cast<uint8_t>(CellKind::Goal);
+    }
+  }
   restart();
 }
 
 void MazeRun::restart() {
   started = false;
   escaped = false;
+  reachedGoal = false;
   ticks = 0;
 }
 
+bool MazeRun::onGoalCell(const glm::vec3& position) const {
+  if (!hasGoalCells || cellSize <= 0.0f) return false;
+  // Cell (x, y) is centred on (x * cellSize, y * cellSize): the cell under a
+  // point is its coordinate over the cell size, rounded.
+  float fx = std::floor(position.x / cellSize + 0.5f), fz = std::floor(position.z / cellSize + 0.5f);
+  if (!(fx >= 0.0f && fz >= 0.0f && fx < static_cast<float>(width) && fz < static_cast<float>(height)))
+    return false;  // outside, or not a number
+  size_t i = static_cast<size_t>(fz) * static_cast<size_t>(width) + static_cast<size_t>(fx);
+  return goalCells[i];
+}
+
 bool MazeRun::update(const glm::vec3& before, const glm::vec3& after) {
-  if (!hasExit || escaped) return false;
+  if (!hasGoal() || won()) return false;
   if (!started && after != before) started = true;
   if (!started) return false;
   ++ticks;
   bool outside = after.x < minX || after.x > maxX || after.z < minZ || after.z > maxZ;
-  if (outside) escaped = true;
-  return escaped;
+  if (outside && hasExit)
+    escaped = true;
+  else if (onGoalCell(after))
+    reachedGoal = true;
+  return won();
 }
 
 uint64_t mazeContentHash(const std::vector<MazeCell>& cells, int width, int height) {

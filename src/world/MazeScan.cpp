@@ -32,6 +32,16 @@ struct Grid {
   // the run's direction is a wall with the same side open: then it belongs
   // to that cell's run, which the greedy extension below has already taken
   // it into. The count pass and the writing pass both ask this.
+  // The same for the faces toward the outside of the image, which only the
+  // border's walls have.
+  bool outsideOpen(int x, int y, int side) const {
+    return !inside(x + kNeighbourDx[side], y + kNeighbourDy[side]);
+  }
+  bool startsOutsideRun(int x, int y, int side) const {
+    if (!outsideOpen(x, y, side)) return false;
+    int px = x - kRunDx[side], py = y - kRunDy[side];
+    return !(inside(px, py) && isWall(px, py));
+  }
   bool startsRun(int x, int y, int side) const {
     if (!sideOpen(x, y, side)) return false;
     int px = x - kRunDx[side], py = y - kRunDy[side];
@@ -177,14 +187,18 @@ void scanMaze(const std::vector<MazeCell>& cells, int width, int height, float w
   const float half = cellSize * 0.5f;
 
   // Count first, so every array is allocated once, at its final size.
-  size_t grass = 0, red = 0, blue = 0, wallQuads = 0, topQuads = 0;
+  size_t grass = 0, red = 0, blue = 0, wallQuads = 0, topQuads = 0, outsideQuads = 0;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) switch (classifyCell(g.at(x, y))) {
-        case CellKind::Grass: ++grass; break;
+        case CellKind::Grass:
+        case CellKind::Goal: ++grass; break;
         case CellKind::Start: ++red; break;
         case CellKind::Blue: ++blue; break;
         case CellKind::Wall:
-          for (int side = 0; side < 4; ++side) wallQuads += g.startsRun(x, y, side);
+          for (int side = 0; side < 4; ++side) {
+            wallQuads += g.startsRun(x, y, side);
+            outsideQuads += g.startsOutsideRun(x, y, side);
+          }
           topQuads += x == 0 || !g.isWall(x - 1, y);
           break;
         case CellKind::Empty: break;
@@ -194,8 +208,9 @@ void scanMaze(const std::vector<MazeCell>& cells, int width, int height, float w
   out.red.reserve(red * 6);
   out.blue.reserve(blue * 6);
   out.wallTop.reserve(topQuads * 6);
+  out.outside.reserve(outsideQuads * 6);
   MeshWriter wall{out.wall}, grassFloor{out.grass}, redFloor{out.red}, blueFloor{out.blue},
-      wallTop{out.wallTop};
+      wallTop{out.wallTop}, outside{out.outside};
   const size_t meshQuads[kMazeMeshKinds] = {wallQuads, grass, red, blue, topQuads};
   MazeChunkBuilder chunks(out.chunks, width, height, cellSize, wallHeight, meshQuads);
   auto meshVertices = [&](uint32_t (&counts)[kMazeMeshKinds]) -> uint32_t (&)[kMazeMeshKinds] {
@@ -238,6 +253,14 @@ void scanMaze(const std::vector<MazeCell>& cells, int width, int height, float w
         out.hasWallTop = true;
       }
       for (int side = 0; side < 4; ++side) {
+        if (g.startsOutsideRun(x, y, side)) {
+          int length = 1;
+          while (g.inside(x + length * kRunDx[side], y + length * kRunDy[side]) &&
+                 g.isWall(x + length * kRunDx[side], y + length * kRunDy[side]))
+            ++length;
+          writeWall(outside, side, x, y, length, wallHeight, cellSize, half);
+          out.hasOutside = true;
+        }
         if (!g.startsRun(x, y, side)) continue;
         out.hasWall = true;
         // Extend the run greedily over wall cells with the same side open;
@@ -264,5 +287,6 @@ void scanMaze(const std::vector<MazeCell>& cells, int width, int height, float w
   assert(out.wall.positions.size() == wallQuads * 6 && out.grass.positions.size() == grass * 6 &&
          out.red.positions.size() == red * 6 && out.blue.positions.size() == blue * 6 &&
          out.wallTop.positions.size() == topQuads * 6 &&
+         out.outside.positions.size() == outsideQuads * 6 &&
          "the scan wrote a different number of quads than it counted");
 }

@@ -11,7 +11,8 @@
 // floor meshes, the collision grid and the start point out.
 //
 // Every pixel is one cell. Only exact colours mean anything: black is wall,
-// white grass floor, red the start floor, blue a blue floor; any other
+// white grass floor, red the start floor, blue a blue floor, yellow a goal
+// (a grass floor that wins the run); any other
 // colour is an empty cell, with no floor and solid for walking, but open for
 // the walls beside it.
 
@@ -45,10 +46,16 @@ struct MazeMeshes {
   // along a row, so that walls look solid from above. A mesh of its own:
   // the four above are not touched by it.
   MeshArrays wallTop;
+  // The faces of the border's walls toward the outside of the image, merged
+  // along the border's runs of wall, so the maze seen from outside (through
+  // an exit, or from the free camera) is solid, not a shell open at the
+  // back. A handful of quads: drawn whole, never culled.
+  MeshArrays outside;
   bool hasWall = false;     // at least one wall quad was made
   bool hasRed = false;      // a start pixel was found
   bool hasBlue = false;     // a blue pixel was found
   bool hasWallTop = false;  // at least one wall cell
+  bool hasOutside = false;  // at least one wall cell on the border
   // Where each chunk of each row begins in the five meshes, for drawing
   // only what the camera can see.
   MazeChunks chunks;

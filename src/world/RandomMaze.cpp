@@ -1,7 +1,9 @@
 #include "world/RandomMaze.h"
 
 #include <cassert>
+#include <cinttypes>
 #include <cstddef>
+#include <cstdio>
 
 namespace {
 
@@ -93,4 +95,10 @@ std::vector<MazeCell> mazeCellsOf(const MazeImage& maze) {
     cells[i].alpha = 255;  // opaque, as the PNG --save writes (it has no alpha) reads back
   }
   return cells;
+}
+
+std::string randomMazeLine(int size, uint64_t seed) {
+  char line[80];
+  std::snprintf(line, sizeof line, "Random maze %d x %d, seed %" PRIu64, size, size, seed);
+  return line;
 }

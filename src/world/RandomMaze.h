@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "world/MazeGenerator.h"
@@ -47,3 +48,7 @@ MazeImage generateRandomMaze(int size, uint64_t seed, MazeExitCell* exit = nullp
 // A maze image's pixels as the builder's cells, row by row from the top,
 // exactly as the loader reads the PNG that --save writes of it (opaque).
 std::vector<MazeCell> mazeCellsOf(const MazeImage& maze);
+
+// "Random maze 41 x 41, seed 7": said whenever a random maze is made, so
+// that a good one can be played again and shared.
+std::string randomMazeLine(int size, uint64_t seed);

@@ -29,6 +29,8 @@ bool Scene::buildFromCells(float wallHeight, float cellSize, glm::vec3& startPoi
   contentHash = mazeContentHash(cells, width, height);
   cellKinds.resize(cells.size());
   for (size_t i = 0; i < cells.size(); ++i) cellKinds[i] = static_cast<uint8_t>(classifyCell(cells[i]));
+  markers.build(cellKinds, width, height, cellSize);
+  markers.upload(program);
 
   auto make = [&](MeshArrays& mesh, const char* texture, MazeMeshKind kind) {
     auto model = std::make_unique<Model>();
@@ -43,6 +45,10 @@ bool Scene::buildFromCells(float wallHeight, float cellSize, glm::vec3& startPoi
   if (meshes.hasBlue) make(meshes.blue, asset::kBlueGrassTexture, kBlueMesh);
   // After the level's own models, so theirs keep their places in the list.
   if (meshes.hasWallTop) make(meshes.wallTop, asset::kWallTexture, kWallTopMesh);
+  if (meshes.hasOutside) {
+    make(meshes.outside, asset::kWallTexture, kWallMesh);
+    modelMesh.back() = -1;  // a few quads round the border: drawn whole
+  }
   culling.chunks = std::move(meshes.chunks);
   culling.prepare();
   return true;

@@ -8,6 +8,7 @@
 
 #include "gfx/GL.h"
 #include "gfx/Model.h"
+#include "world/GoalMarkers.h"
 #include "world/MazeCulling.h"
 #include "world/MazeScan.h"
 
@@ -35,6 +36,8 @@ class Scene {
   // the parts of those meshes the camera can see.
   std::vector<int> modelMesh;
   MazeCulling culling;
+  // The lights over the exits and goal cells.
+  GoalMarkers markers;
   // Off: every model is drawn whole (for comparing and measuring).
   bool cullingEnabled = true;
 
@@ -44,8 +47,9 @@ class Scene {
 
   // Builds a maze image's cells (height rows of width, world/MazeImage.h)
   // into its models (walls if any, grass always, red and blue if found, then
-  // the wall tops if there is a wall), fills mazeGrid and sets startPoint to
-  // the start cell if there is one.
+  // the wall tops if there is a wall, then the border's outer faces if there
+  // is a wall on the border), fills mazeGrid and sets startPoint to the
+  // start cell if there is one.
   bool buildFromCells(float wallHeight, float cellSize, glm::vec3& startPoint, GLuint program,
                       std::vector<std::vector<uint8_t>>& mazeGrid,
                       const std::vector<MazeCell>& cells, int width, int height);

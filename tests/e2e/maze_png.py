@@ -5,7 +5,7 @@ Usage: maze_png.py OUT.png ROW [ROW ...]
 
   #  black wall          .  white grass       R  red start      B  blue floor
   g  green (0, 255, 0)   r  near-red (254, 0, 0)                 t  white, alpha 0
-  h  white, alpha 128
+  h  white, alpha 128     Y  yellow goal (255, 255, 0)
 
 Rows must all be as long. Only the standard library is used.
 """
@@ -22,6 +22,7 @@ COLOURS = {
     "r": (254, 0, 0, 255),
     "t": (255, 255, 255, 0),
     "h": (255, 255, 255, 128),
+    "Y": (255, 255, 0, 255),
 }
 
 

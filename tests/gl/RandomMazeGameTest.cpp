@@ -50,7 +50,7 @@ void escapeSeed2(Game& game) {
   game.player.boxCenter = (glm::vec3(18, 0, 18) - game.player.position) + game.player.boxCenter;
   game.player.position = glm::vec3(18, 0, 18);
   game.letterKeys[ALLEGRO_KEY_W - 1] = true;
-  for (int i = 0; i < 600 && !game.run.escaped; ++i) game.tick();
+  for (int i = 0; i < 600 && !game.session.run.won(); ++i) game.tick();
   game.letterKeys[ALLEGRO_KEY_W - 1] = false;
 }
 
@@ -61,7 +61,8 @@ void escapeSeed2(Game& game) {
 // entry) that playing the PNG --save writes of it makes.
 TEST(RandomMazeGame, PlaysTheMazeOfItsSeedAsItsSavedImageWouldPlay) {
   SteppedGame random;
-  random.game.mazeSource = MazeSource::random(41, 7);
+  random.game.level.randomSize = 41;
+  random.game.level.seed = 7;
   std::string out = captureStdout([&] { random.game.loadScene(); });
   EXPECT_EQ(out.rfind("\nRandom maze 41 x 41, seed 7\nTime taken to create scene array: ", 0), 0u) << out;
   EXPECT_EQ(out.find("Loading scene from image"), std::string::npos) << out;
@@ -69,18 +70,19 @@ TEST(RandomMazeGame, PlaysTheMazeOfItsSeedAsItsSavedImageWouldPlay) {
   EXPECT_GE(random.game.sceneStack[1]->models.size(), 3u);  // walls, grass, red, wall tops
   EXPECT_EQ(random.game.mazeGrid, gridOf(41, 7));
   EXPECT_EQ(random.game.player.position, glm::vec3(6, 0, 6));
-  EXPECT_TRUE(random.game.run.hasExit);
-  EXPECT_EQ(random.game.mazeHash, hashOf(41, 7));
+  EXPECT_TRUE(random.game.session.run.hasExit);
+  EXPECT_EQ(random.game.session.mazeHash, hashOf(41, 7));
 
   std::string png = (scratchDir() / "random_41_7.png").string();
-  captureStdout([&] { EXPECT_EQ(runSaveRandomCommand(MazeSource::random(41, 7), png), 0); });
+  captureStdout([&] { EXPECT_EQ(runSaveRandomCommand(41, 7, png), 0); });
   SteppedGame image;
-  image.game.mazeSource = MazeSource::image(png);
+  image.game.level.path = png;
   captureStdout([&] { image.game.loadScene(); });
   EXPECT_EQ(image.game.mazeGrid, random.game.mazeGrid);
-  EXPECT_EQ(image.game.mazeHash, random.game.mazeHash);
+  EXPECT_EQ(image.game.session.mazeHash, random.game.session.mazeHash);
   EXPECT_EQ(image.game.sceneStack[1]->cellKinds, random.game.sceneStack[1]->cellKinds);
-  EXPECT_EQ(image.game.startPosition, random.game.startPosition);
+  EXPECT_EQ(image.game.session.start.position, random.game.session.start.position);
+  EXPECT_EQ(image.game.session.start.cameraYaw, random.game.session.start.cameraYaw);
   EXPECT_TRUE(glErrors().empty());
 }
 
@@ -90,7 +92,8 @@ TEST(RandomMazeGame, PlaysTheMazeOfItsSeedAsItsSavedImageWouldPlay) {
 TEST(RandomMazeGame, NStartsTheNextMazeOnlyAfterAnEscape) {
   SteppedGame g;
   Game& game = g.game;
-  game.mazeSource = MazeSource::random(5, 2);
+  game.level.randomSize = 5;
+  game.level.seed = 2;
   captureStdout([&] { game.loadScene(); });
   ASSERT_EQ(game.mazeGrid, gridOf(5, 2));
   const Scene* first = game.sceneStack[1].get();
@@ -98,32 +101,34 @@ TEST(RandomMazeGame, NStartsTheNextMazeOnlyAfterAnEscape) {
   std::string out = captureStdout([&] { game.onKeyDown(ALLEGRO_KEY_N); });
   EXPECT_FALSE(game.canStartNextMaze());
   EXPECT_EQ(out, "");
-  EXPECT_EQ(game.mazeSource.seed, 2u);
+  EXPECT_EQ(game.level.seed, 2u);
   EXPECT_EQ(game.sceneStack[1].get(), first);
 
   out = captureStdout([&] { escapeSeed2(game); });
-  ASSERT_TRUE(game.run.escaped) << out;
+  ASSERT_TRUE(game.session.run.escaped) << out;
   EXPECT_EQ(out.rfind("Escaped in ", 0), 0u) << out;
-  ASSERT_TRUE(game.bestTimes.best(hashOf(5, 2)).has_value());
-  EXPECT_LE(*game.bestTimes.best(hashOf(5, 2)), game.run.ticks);
+  ASSERT_TRUE(game.session.bestTimes.best(hashOf(5, 2)).has_value());
+  EXPECT_LE(*game.session.bestTimes.best(hashOf(5, 2)), game.session.run.ticks);
   EXPECT_TRUE(game.canStartNextMaze());
 
   game.cameraYaw = 1.0f;  // turned away meanwhile
+  game.cameraPitch = 0.5f;
   out = captureStdout([&] { game.onKeyDown(ALLEGRO_KEY_N); });
   EXPECT_EQ(out.rfind("\nRandom maze 5 x 5, seed 3\nTime taken to create scene array: ", 0), 0u) << out;
-  EXPECT_EQ(game.mazeSource.seed, 3u);
+  EXPECT_EQ(game.level.seed, 3u);
   EXPECT_EQ(game.mazeGrid, gridOf(5, 3));
-  EXPECT_EQ(game.mazeHash, hashOf(5, 3));
+  EXPECT_EQ(game.session.mazeHash, hashOf(5, 3));
   EXPECT_EQ(game.sceneStack.size(), 9u);
   EXPECT_EQ(game.player.position, glm::vec3(6, 0, 6));
   EXPECT_EQ(game.player.boxCenter, glm::vec3(6, 1, 6));
-  EXPECT_EQ(game.startPosition, glm::vec3(6, 0, 6));
-  EXPECT_EQ(game.cameraYaw, 0.0f);
-  EXPECT_TRUE(game.run.hasExit);
-  EXPECT_FALSE(game.run.escaped || game.run.started);
-  EXPECT_EQ(game.run.ticks, 0u);
-  EXPECT_STREQ(game.runMessage, "");
-  EXPECT_FALSE(game.bestTicks.has_value());  // a maze not escaped before
+  EXPECT_EQ(game.session.start.position, glm::vec3(6, 0, 6));
+  EXPECT_EQ(game.cameraYaw, 0.0f);  // seed 3's start looks down its open way, +z
+  EXPECT_EQ(game.cameraPitch, Game::kStartCameraPitch);
+  EXPECT_TRUE(game.session.run.hasExit);
+  EXPECT_FALSE(game.session.run.won() || game.session.run.started);
+  EXPECT_EQ(game.session.run.ticks, 0u);
+  EXPECT_STREQ(game.session.result, "");
+  EXPECT_FALSE(game.session.bestTicks.has_value());  // a maze not escaped before
   EXPECT_FALSE(game.canStartNextMaze());
   // The level is whole: a frame's worth of ticks runs on it.
   for (int i = 0; i < 10; ++i) game.tick();
@@ -135,15 +140,15 @@ TEST(RandomMazeGame, NDoesNothingForAMazeImage) {
   SteppedGame g;
   Game& game = g.game;
   std::string png = (scratchDir() / "random_5_2.png").string();
-  captureStdout([&] { ASSERT_EQ(runSaveRandomCommand(MazeSource::random(5, 2), png), 0); });
-  game.mazeSource = MazeSource::image(png);
+  captureStdout([&] { ASSERT_EQ(runSaveRandomCommand(5, 2, png), 0); });
+  game.level.path = png;
   captureStdout([&] { game.loadScene(); });
   captureStdout([&] { escapeSeed2(game); });
-  ASSERT_TRUE(game.run.escaped);
+  ASSERT_TRUE(game.session.run.escaped);
   const Scene* level = game.sceneStack[1].get();
   std::string out = captureStdout([&] { game.onKeyDown(ALLEGRO_KEY_N); });
   EXPECT_EQ(out, "");
   EXPECT_FALSE(game.canStartNextMaze());
   EXPECT_EQ(game.sceneStack[1].get(), level);
-  EXPECT_TRUE(game.run.escaped);
+  EXPECT_TRUE(game.session.run.escaped);
 }

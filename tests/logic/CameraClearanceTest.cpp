@@ -75,10 +75,10 @@ TEST_F(ThirdPersonCamera, PlacementTable) {
     glm::vec3 cam = game.cameraPosition;
     if (!c.pulledIn) {
       EXPECT_EQ(cam, unobstructed());  // bit for bit
-      EXPECT_EQ(game.cameraFollowDistance, 10.0f);
+      EXPECT_EQ(game.followCamera.distance, 10.0f);
       continue;
     }
-    EXPECT_LT(game.cameraFollowDistance, 10.0f);
+    EXPECT_LT(game.followCamera.distance, 10.0f);
     // Still on the line from the head, behind it.
     glm::vec3 head = c.player + glm::vec3(0, 2, 0);
     glm::vec3 along = head - cam;
@@ -101,20 +101,20 @@ TEST_F(ThirdPersonCamera, PulledInAtOnceAndEasedBackOut) {
   game.mazeGrid = gridFrom({"#######", "#.....#", "#.....#", "#.....#", "#######"});
   place({18, 0, 4.5f}, 0.0f, 0.0f);  // backed against the north wall
   game.tick();
-  float pulled = game.cameraFollowDistance;
+  float pulled = game.followCamera.distance;
   EXPECT_NEAR(pulled, 4.5f - 3.0f - 0.3f, 1e-4);  // 1.5 to the wall's face, less the margin
   game.mazeGrid.clear();  // the wall is gone
   float last = pulled;
   int ticks = 0;
-  while (game.cameraFollowDistance < 10.0f && ticks < 600) {
+  while (game.followCamera.distance < 10.0f && ticks < 600) {
     game.tick();
-    EXPECT_GT(game.cameraFollowDistance, last);  // always out, never a jump back in
-    EXPECT_LE(game.cameraFollowDistance - last, 0.9f);  // a little at a time
-    last = game.cameraFollowDistance;
+    EXPECT_GT(game.followCamera.distance, last);  // always out, never a jump back in
+    EXPECT_LE(game.followCamera.distance - last, 0.9f);  // a little at a time
+    last = game.followCamera.distance;
     ++ticks;
   }
   EXPECT_GT(ticks, 10);
-  EXPECT_EQ(game.cameraFollowDistance, 10.0f);
+  EXPECT_EQ(game.followCamera.distance, 10.0f);
   EXPECT_EQ(game.cameraPosition, unobstructed());
 }
 

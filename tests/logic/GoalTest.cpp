@@ -277,7 +277,7 @@ TEST(Goal, MinimapPaintsCellsExitsAndThePlayer) {
   std::vector<uint8_t> kinds = {1, 1, 1, 1, 1, 1, 3, 2, 4, 2, 1, 1, 0, 1, 1};
   Minimap m;
   m.pixels.assign(static_cast<size_t>(Minimap::kPixels) * Minimap::kPixels * 4, 0);
-  m.paint(kinds, 5, 3, glm::vec3(6, 0, 6), glm::vec3(1, 0, 0), 6.0f);
+  m.paint(kinds, nullptr, 5, 3, glm::vec3(6, 0, 6), glm::vec3(1, 0, 0), 6.0f);
   const int s = m.pixelsPerCell;
   EXPECT_EQ(s, 12);  // a small maze is drawn large
   auto at = [&](int cx, int cy, int sub = 0) {
@@ -295,12 +295,22 @@ TEST(Goal, MinimapPaintsCellsExitsAndThePlayer) {
   EXPECT_EQ(at(1, 1, 0), glm::ivec4(220, 40, 40, 255));  // on the start cell
   const uint8_t* ahead = &m.pixels[(18 * Minimap::kPixels + 18 + 5) * 4];  // along +x
   EXPECT_EQ(glm::ivec4(ahead[0], ahead[1], ahead[2], ahead[3]), glm::ivec4(255, 120, 0, 255));
+  // Only what has been seen: the exit and the blue cell not yet; a goal
+  // cell, once seen, in the exits' yellow.
+  std::vector<uint8_t> seen(15, 1);
+  seen[8] = seen[9] = 0;
+  kinds[11] = static_cast<uint8_t>(CellKind::Goal);
+  m.paint(kinds, &seen, 5, 3, glm::vec3(6, 0, 6), glm::vec3(1, 0, 0), 6.0f);
+  EXPECT_EQ(at(3, 1).a, 0);
+  EXPECT_EQ(at(4, 1).a, 0);
+  EXPECT_EQ(at(2, 1), glm::ivec4(226, 224, 208, 235));
+  EXPECT_EQ(at(1, 2), glm::ivec4(255, 214, 0, 255));
   // Far off the maze or not a number: the window stays on the maze.
-  m.paint(kinds, 5, 3, glm::vec3(std::nanf(""), 0, -1e30f), glm::vec3(0), 6.0f);
+  m.paint(kinds, nullptr, 5, 3, glm::vec3(std::nanf(""), 0, -1e30f), glm::vec3(0), 6.0f);
   EXPECT_EQ(m.window.width, 5);
   // A large maze: 64 cells of 3 pixels, whatever its size.
   std::vector<uint8_t> large(2047 * 2047, 2);
-  m.paint(large, 2047, 2047, glm::vec3(6000, 0, 6000), glm::vec3(0, 0, 1), 6.0f);
+  m.paint(large, nullptr, 2047, 2047, glm::vec3(6000, 0, 6000), glm::vec3(0, 0, 1), 6.0f);
   EXPECT_EQ(m.window.width, 64);
   EXPECT_EQ(m.pixelsPerCell, 3);
 }
@@ -313,16 +323,16 @@ TEST(Goal, RestartPutsThePlayerBack) {
   game.setCameraDefaults();
   game.setInputDefaults();
   game.mazeGrid = gridFrom({"#####", "#....", "#####"});
-  game.run.reset(game.mazeGrid, 6.0f);
-  game.startPosition = glm::vec3(6, 0, 6);
-  game.player.position = game.startPosition;
-  game.player.boxCenter = game.startPosition + glm::vec3(0, 1, 0);
+  game.session.run.reset(game.mazeGrid, 6.0f);
+  game.session.start.position = glm::vec3(6, 0, 6);
+  game.player.position = game.session.start.position;
+  game.player.boxCenter = game.session.start.position + glm::vec3(0, 1, 0);
   game.onKeyDown(ALLEGRO_KEY_Z);  // first person
   game.cameraYaw = 1.57f;         // facing +x
   game.onKeyDown(ALLEGRO_KEY_W);
   for (int i = 0; i < 30; ++i) game.tick();
-  EXPECT_TRUE(game.run.started);
-  EXPECT_EQ(game.run.ticks, 30u);
+  EXPECT_TRUE(game.session.run.started);
+  EXPECT_EQ(game.session.run.ticks, 30u);
   game.onKeyUp(ALLEGRO_KEY_W);
   game.onKeyDown(ALLEGRO_KEY_R);
   EXPECT_EQ(game.player.position, glm::vec3(6, 0, 6));
@@ -331,8 +341,8 @@ TEST(Goal, RestartPutsThePlayerBack) {
   EXPECT_EQ(game.cameraYaw, 0.0f);
   EXPECT_EQ(game.cameraPitch, -0.785f);
   EXPECT_TRUE(game.firstPerson);
-  EXPECT_EQ(game.run.ticks, 0u);
-  EXPECT_FALSE(game.run.started);
+  EXPECT_EQ(game.session.run.ticks, 0u);
+  EXPECT_FALSE(game.session.run.started);
   game.onKeyDown(ALLEGRO_KEY_M);
   EXPECT_TRUE(game.showMinimap);
   game.onKeyDown(ALLEGRO_KEY_M);

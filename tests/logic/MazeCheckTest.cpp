@@ -14,7 +14,7 @@ namespace {
 
 // A maze from rows of letters: # wall, . grass, R start, B blue, g green
 // (0, 255, 0), r near-red (254, 0, 0), n near-white (255, 255, 254),
-// y yellow (255, 255, 0).
+// Y yellow goal (255, 255, 0), o orange (255, 128, 0).
 using Maze = MazeRows;
 Maze maze(const std::vector<std::string>& rows) { return mazeFromRows(rows); }
 
@@ -45,17 +45,18 @@ std::vector<int> rgb(const StrayColour& s) { return {s.red, s.green, s.blue}; }
 
 }  // namespace
 
-// The one table of colours: exactly the four the README documents, and the
+// The one table of colours: exactly the five the README documents, and the
 // game's classification follows it to the bit.
 TEST(CellColours, TheTableIsTheGamesClassification) {
-  ASSERT_EQ(std::size(kCellColours), 4u);
+  ASSERT_EQ(std::size(kCellColours), 5u);
   struct Expected {
     CellKind kind;
     uint8_t r, g, b;
   } expected[] = {{CellKind::Wall, 0, 0, 0},
                   {CellKind::Grass, 255, 255, 255},
                   {CellKind::Start, 255, 0, 0},
-                  {CellKind::Blue, 0, 0, 255}};
+                  {CellKind::Blue, 0, 0, 255},
+                  {CellKind::Goal, 255, 255, 0}};
   for (const Expected& e : expected) {
     const CellColour* c = cellColourOf(e.kind);
     ASSERT_NE(c, nullptr);
@@ -111,8 +112,12 @@ TEST(MazeCheck, ProblemsAndWarningsOfSmallMazes) {
       {"unreachable floor", {"######", "#R.#.#", "#..#.#", "#.####"}, {P::UnreachableFloor}, {}},
       {"exit out of reach", {"######", "#R.#..", "######"}, {P::UnreachableFloor, P::NoReachableExit}, {}},
       {"start on the border", {"#R#", "#.#", "###"}, {}, {}},
-      {"all at once", {"#######", "#B.#..#", "#.y#..#", "#######"},
+      {"all at once", {"#######", "#B.#..#", "#.o#..#", "#######"},
        {P::NoRedStart, P::UnreachableFloor, P::MeaninglessColours}, {W::NoExit}},
+      {"a goal cell, no exit", {"#####", "#R.Y#", "#####"}, {}, {}},
+      {"goal out of reach", {"######", "#R#Y.#", "######"},
+       {P::UnreachableFloor, P::NoReachableGoal}, {}},
+      {"exit and goal", {"######", "#R.Y..", "######"}, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,6 +128,23 @@ TEST(MazeCheck, ProblemsAndWarningsOfSmallMazes) {
     EXPECT_EQ(r.playable(), c.problems.empty());
     if (r.exitReachable()) expectPathIsWalkable(m, r);
   }
+}
+
+// The nearest goal cell and the way to it, as for exits; both paths marked.
+TEST(MazeCheck, GoalCellsAreCountedAndReached) {
+  MazeReport r = check(maze({"#######", "#R.Y..#", "#.###Y#", "#.....#", "#######"}));
+  EXPECT_EQ(r.count(CellKind::Goal), 2);
+  EXPECT_EQ(r.floorCount, 12);
+  EXPECT_EQ(r.goals.first, (std::vector<CellPos>{{3, 1}, {5, 2}}));
+  EXPECT_EQ(r.pathToGoal, (std::vector<CellPos>{{1, 1}, {2, 1}, {3, 1}}));
+  EXPECT_FALSE(r.exitReachable());
+  EXPECT_TRUE(r.playable());
+  for (const CellPos& p : r.pathToGoal) EXPECT_TRUE(r.cellMarks[p.y * r.width + p.x] & kCellOnPath);
+  // A goal cell on the border is an exit too.
+  MazeReport edge = check(maze({"##Y##", "#R..#", "#####"}));
+  EXPECT_EQ(edge.exits.first, (std::vector<CellPos>{{2, 0}}));
+  EXPECT_EQ(edge.pathToGoal.size(), 3u);
+  EXPECT_EQ(edge.pathToExit, edge.pathToGoal);
 }
 
 TEST(MazeCheck, CountsEveryKindOfCell) {
@@ -160,8 +182,8 @@ TEST(MazeCheck, StartIsWhereTheGamePutsThePlayer) {
 }
 
 TEST(MazeCheck, StrayColoursAreGroupedCountedAndNearMissesNamed) {
-  // Green three times, near-red twice, yellow twice (seen after near-red), near-white once.
-  MazeReport r = check(maze({"#rgg#", "#yR.n", "#gry#"}));
+  // Green three times, near-red twice, orange twice (seen after near-red), near-white once.
+  MazeReport r = check(maze({"#rgg#", "#oR.n", "#gro#"}));
   EXPECT_EQ(r.strayColourCount, 4);
   EXPECT_EQ(r.strayCellCount, 8);
   ASSERT_EQ(r.strayColours.size(), 4u);
@@ -176,9 +198,9 @@ TEST(MazeCheck, StrayColoursAreGroupedCountedAndNearMissesNamed) {
   ASSERT_NE(nearRed.nearMiss, nullptr);
   EXPECT_EQ(nearRed.nearMiss->kind, CellKind::Start);
   EXPECT_EQ(nearRed.nearMissSteps, 1);
-  const StrayColour& yellow = r.strayColours[2];
-  EXPECT_EQ(rgb(yellow), (std::vector<int>{255, 255, 0}));
-  EXPECT_EQ(yellow.nearMiss, nullptr);
+  const StrayColour& orange = r.strayColours[2];
+  EXPECT_EQ(rgb(orange), (std::vector<int>{255, 128, 0}));
+  EXPECT_EQ(orange.nearMiss, nullptr);
   const StrayColour& nearWhite = r.strayColours[3];
   ASSERT_NE(nearWhite.nearMiss, nullptr);
   EXPECT_EQ(nearWhite.nearMiss->kind, CellKind::Grass);
@@ -300,11 +322,12 @@ TEST(MazeCheckReport, PrintsWhatADesignerActsOn) {
       {"clean",
        {"#####", "#R..#", "#.#..", "#####"},
        {"Size: 5 x 4 cells. Cells are given as (column, row), from (0, 0) at the top-left.",
-        "Cells: 14 wall, 5 grass, 1 start, 0 blue, 0 empty.", "Start: (1, 1).",
+        "Cells: 14 wall, 5 grass, 1 start, 0 blue, 0 goal, 0 empty.", "Start: (1, 1).",
         "Colours that mean nothing: none.", "Unreachable floor: none; the start reaches all 6 floor cells.",
         "Exits: one, (4, 2), 4 steps from the start.", "Verdict: playable."}},
       {"no exit", {"####", "#R.#", "####"},
-       {"Exits: no exit: the maze has no goal.", "Verdict: playable, but: no exit."}},
+       {"Exits: no exit and no goal cell: the maze has no goal.",
+        "Verdict: playable, but: no exit and no goal cell."}},
       {"no red start", {"####", "#..#", "####"},
        {"Start: no red start; the player will start on the first floor cell instead, (1, 1).",
         "Verdict: 1 problem: no red start."}},
@@ -314,7 +337,7 @@ TEST(MazeCheckReport, PrintsWhatADesignerActsOn) {
       {"several reds", {"#####", "#R.R#", "#R###", "#####"},
        {"Start: (1, 2), the last of 3 red cells in reading order; the others are only red floor: "
         "(1, 1), (3, 1).",
-        "Verdict: playable, but: no exit; 3 red cells."}},
+        "Verdict: playable, but: no exit and no goal cell; 3 red cells."}},
       {"stray colours", {"#####", "#R#rg", "###g#"},
        {"Colours that mean nothing: 2 colours in 3 cells, which the game leaves empty (no floor, solid):",
         "  (0, 255, 0): 2 cells: (4, 1), (3, 2).",
@@ -332,6 +355,15 @@ TEST(MazeCheckReport, PrintsWhatADesignerActsOn) {
       {"the start is an exit", {"#R.", "###"},
        {"Exits: 2 floor cells on the border: (1, 0), (2, 0). The start is one itself."}},
       {"the start is the only exit", {"#R#", "#.#", "###"}, {"Exits: one, (1, 0), the start itself."}},
+      {"a goal cell", {"#####", "#R.Y#", "#####"},
+       {"Cells: 12 wall, 1 grass, 1 start, 0 blue, 1 goal, 0 empty.",
+        "Exits: none on the border; a goal cell wins the run.",
+        "Goals: one goal cell, (3, 1), 2 steps from the start.", "Verdict: playable."}},
+      {"goal cells", {"######", "#RY.Y#", "######"},
+       {"Goals: 2 goal cells: (2, 1), (4, 1). The nearest, (2, 1), is 1 step from the start."}},
+      {"a goal out of reach", {"#####", "#R#Y#", "#####"},
+       {"Goals: one goal cell, (3, 1), and it cannot be reached from the start.",
+        "Verdict: 2 problems: 1 floor cell out of reach; no goal cell can be reached."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -236,3 +236,28 @@ TEST(MazeScan, SizeLimit) {
   EXPECT_FALSE(mazeSizeAllowed(100000, 100000));  // would overflow 32 bits
   EXPECT_FALSE(mazeSizeAllowed(-1, 5));
 }
+
+// The border's walls get faces toward the outside of the image too, merged
+// along the border's runs and kept in a mesh of their own, so the inner
+// meshes are as before. A goal cell is grass to look at and to walk on.
+TEST(MazeScan, BorderWallsFaceOutwardAndGoalsAreGrass) {
+  Built b = build({"###.#", "#Y..#", "#####"});
+  const MeshArrays& out = b.meshes.outside;
+  EXPECT_TRUE(b.meshes.hasOutside);
+  // Above: (0..2, 0) and (4, 0); below: the whole bottom row; left and
+  // right: the whole columns.
+  ASSERT_EQ(quads(out), 5u);
+  glm::vec3 north(0, 0, -1);
+  expectVertices(out, 0, {{{-3, 0, -3}, {0, 0}, north}, {{-3, 8, -3}, {0, 1}, north},
+                          {{15, 0, -3}, {3, 0}, north}, {{15, 0, -3}, {3, 0}, north},
+                          {{-3, 8, -3}, {0, 1}, north}, {{15, 8, -3}, {3, 1}, north}});
+  std::vector<glm::vec3> normals;
+  for (size_t q = 0; q < quads(out); ++q) normals.push_back(out.normals[q * 6]);
+  EXPECT_EQ(normals, (std::vector<glm::vec3>{north, {-1, 0, 0}, north, {1, 0, 0}, {0, 0, 1}}));
+  EXPECT_EQ(quads(b.meshes.grass), 4u);  // the goal, two grass cells and the exit
+  EXPECT_EQ(b.grid[1][1], 1);
+  // Without a wall on the border there is nothing outside.
+  Built open = build({"...", ".#.", "..."});
+  EXPECT_FALSE(open.meshes.hasOutside);
+  EXPECT_TRUE(open.meshes.outside.positions.empty());
+}

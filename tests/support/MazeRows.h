@@ -3,7 +3,7 @@
 // maze scan and the level checker:
 //   # black wall   . white grass   R red start   B blue floor
 //   g green (0, 255, 0)   r near-red (254, 0, 0)   n near-white (255, 255, 254)
-//   y yellow (255, 255, 0)
+//   Y yellow goal (255, 255, 0)   o orange (255, 128, 0), a colour that means nothing
 #include <string>
 #include <vector>
 
@@ -32,7 +32,8 @@ inline MazeRows mazeFromRows(const std::vector<std::string>& rows) {
         case 'g': c.red = 0, c.green = 255, c.blue = 0; break;
         case 'r': c.red = 254, c.green = 0, c.blue = 0; break;
         case 'n': c.red = 255, c.green = 255, c.blue = 254; break;
-        case 'y': c.red = 255, c.green = 255, c.blue = 0; break;
+        case 'Y': c.red = 255, c.green = 255, c.blue = 0; break;
+        case 'o': c.red = 255, c.green = 128, c.blue = 0; break;
         default: ADD_FAILURE() << "no such letter: " << ch;
       }
       m.cells.push_back(c);

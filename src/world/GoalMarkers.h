@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "gfx/GpuObjects.h"
+#include "world/MazeCulling.h"
+
+// The lights over the maze's ways out: a translucent column of warm light
+// rising from every exit and every goal cell to far above the walls, so the
+// player sees from afar where to go. Each column is two crossed upright
+// quads through its cell's centre, drawn from both sides, added onto the
+// frame (additive blending: never darker, never hiding what is behind).
+//
+// The columns are culled with the maze: written in reading order with a
+// table of where every chunk of kChunkColumns cells of every row begins, so
+// the chunks a view can meet (findVisibleChunks, with boxes as high as the
+// columns) are a run of vertices per row, and all of them are drawn with
+// one glMultiDrawArrays a frame.
+class GoalMarkers {
+ public:
+  static constexpr float kHeight = 30.0f;      // the walls are 8 high
+  static constexpr float kWidthShare = 0.7f;   // of a cell, across
+  static constexpr int kVerticesEach = 12;     // two quads
+
+  GoalMarkers() = default;
+  GoalMarkers(const GoalMarkers&) = delete;
+  GoalMarkers& operator=(const GoalMarkers&) = delete;
+
+  // The columns of a maze of width x height cells (`cellKinds`: a CellKind
+  // a cell, row by row): one over every exit and goal cell. Needs no OpenGL.
+  void build(const std::vector<uint8_t>& cellKinds, int width, int height, float cellSize);
+  // Uploads them, to be drawn with the program of the maze's own models
+  // (positions in world space, a texture, "varMVP" and
+  // "varTextureSampler"), and lets the vertex arrays go.
+  void upload(GLuint textureProgram);
+  // The columns the view of `clip` (projection x view) can meet: their
+  // vertex ranges, with first and count pointing at arrays this object owns
+  // (valid until the next call). Allocates nothing.
+  int select(const glm::mat4& clip, const int*& first, const int*& count);
+  // Draws the columns in view in one call. Expects the depth test on; leaves
+  // blending off, depth writes and face culling on.
+  void draw(const glm::mat4& clip);
+  void release();
+
+  int count() const { return markerCount; }
+  // The cells carrying a column, in reading order (x + y * width).
+  const std::vector<uint32_t>& markedCells() const { return cells; }
+  // Before upload, the vertices; for tests.
+  const std::vector<glm::vec3>& positions() const { return vertexPositions; }
+
+ private:
+  int markerCount = 0;
+  std::vector<uint32_t> cells;
+  MazeChunks box;                  // the maze's cells, boxes as high as the columns
+  std::vector<uint32_t> chunkStart;  // per chunk, its first vertex; then the count
+  VisibleChunks view;
+  std::vector<int> rangeFirst, rangeCount;
+  std::vector<glm::vec3> vertexPositions;
+  std::vector<glm::vec2> vertexUvs;
+  GpuBuffer positionBuffer, uvBuffer;
+  GpuTexture light;
+  ProgramUse shader;
+};
