@@ -57,11 +57,24 @@ void Game::drawWorld() {
 }
 
 void Game::drawSkybox() {
-  // Centred on the player; the free camera, which can fly anywhere, takes it
-  // along, so the sky never runs out.
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), freeCamera ? cameraPosition : player.position);
+  if (!freeCamera) {
+    // Centred on the player, drawn like any other model.
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), player.position);
+    skyboxModel.mvp = (projection * view) * m;
+    skyboxModel.draw();
+    return;
+  }
+  // The free camera can fly anywhere: the sky goes with the eye, so it
+  // never runs out, and it is drawn as the background, at the far end of
+  // the depth range where nothing else was drawn, so the cube's faces never
+  // hide the maze from a camera high above it.
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), cameraPosition);
   skyboxModel.mvp = (projection * view) * m;
+  glDepthRange(1.0, 1.0);
+  glDepthFunc(GL_LEQUAL);
   skyboxModel.draw();
+  glDepthFunc(GL_LESS);
+  glDepthRange(0.0, 1.0);
 }
 
 void Game::setUpOverlay() {

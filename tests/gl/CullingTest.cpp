@@ -132,7 +132,8 @@ struct CullingTest : testing::Test {
       size_t all = scene->models[i]->vertices.size();
       total += all;
       const int *first, *count;
-      int n = scene->culling.select(static_cast<MazeMeshKind>(scene->modelMesh[i]), first, count);
+      int mesh = scene->modelMesh[i];  // -1: a model drawn whole
+      int n = mesh < 0 ? -1 : scene->culling.select(static_cast<MazeMeshKind>(mesh), first, count);
       if (n < 0) {
         drawn += all;
         continue;

@@ -59,26 +59,39 @@ TEST_F(FrameTest, SkyAboveTheHorizonFloorBelow) {
   EXPECT_TRUE(glErrors().empty());
 }
 
-// From the head looking down, the third-person pass shows the player's own
-// model under the eye; in first person the model is not drawn and the floor
-// shows instead.
-TEST_F(FrameTest, FirstPersonDoesNotDrawTheOwnBody) {
-  game.cameraPosition = glm::vec3(24, 2, 24);
+// Looking down from above the head, the third-person pass shows the
+// player's own model under the eye. In first person the model is not drawn
+// and the floor shows instead; nor is it in third person when the eye comes
+// within reach of the model (a wall behind pulled the camera in), and half
+// way between it is blended over the floor.
+TEST_F(FrameTest, TheOwnBodyIsNotDrawnWhereItWouldFillTheView) {
   game.cameraDirection = glm::normalize(glm::vec3(0, -1, 0.05f));
   game.cameraUp = glm::vec3(0, 0, 1);
   ASSERT_TRUE(game.player.model.ready);
-  auto centre = [&](bool firstPerson) {
+  auto centre = [&](bool firstPerson, float eyeHeight) {
+    game.cameraPosition = glm::vec3(24, eyeHeight, 24);
     game.firstPerson = firstPerson;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     game.drawWorld();
     return pixel(400, 300);
   };
-  glm::ivec3 body = centre(false);
-  glm::ivec3 floor = centre(true);
+  glm::ivec3 body = centre(false, 4.5f);   // 2.5 above the model: whole
+  EXPECT_EQ(game.player.model.opacity, 1.0f);
+  glm::ivec3 floor = centre(true, 4.5f);
+  glm::ivec3 inside = centre(false, 2.0f);  // at the head: not drawn
+  EXPECT_EQ(game.player.model.opacity, 0.0f);
+  glm::ivec3 floorAtHead = centre(true, 2.0f);
+  glm::ivec3 half = centre(false, 3.25f);   // 1.25 above: half faded, blended
+  EXPECT_EQ(game.player.model.opacity, 0.5f);
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  glm::ivec3 floorHalfWay = centre(true, 3.25f);
   game.firstPerson = false;
+  game.player.model.opacity = 1.0f;
   EXPECT_GT(floor.g, floor.r + 20) << "grass under the eye in first person";
   EXPECT_GT(floor.g, floor.b + 20);
   EXPECT_NE(body, floor) << "the model stands under the eye in third person";
+  EXPECT_EQ(inside, floorAtHead) << "an eye inside the model sees through it";
+  EXPECT_NE(half, floorHalfWay) << "half faded is still to be seen";
   EXPECT_TRUE(glErrors().empty());
 }
 
