@@ -10,59 +10,65 @@
 #           #.#.#           #...#
 #           ###.#           ###.#
 #
-# Each stretch of corridor is walked with one key held until the view comes
-# to rest against the wall at its end. The camera, behind the player, looks
-# along +z (down the picture): W walks down, A to the right.
+# Each stretch of corridor is walked with one key held until the minimap
+# shows the player at its end: the camera, behind the player, looks along
+# +z (down the picture), so W walks down and A to the right.
 source "$(dirname "$0")/lib.sh" "$@"
 
 best="$XDG_DATA_HOME/tarvish/best_times.txt"
 
-# Pixels that differ between two screenshots seen at a tenth of their size
-# (below the overlay's lines). Pushing against a wall the player still
-# drifts a hair along it (the game's quarter turn is 1.57, not pi/2, so a
-# step to the side has a sliver of forward in it), which shifts the grass a
-# pixel here and there; at a tenth of the size that averages away, while a
-# step of walking changes most of the picture.
-coarse_differ() {
-  convert "$1" -crop 800x530+0+70 +repage -scale 10% "$WORK/coarse_a.png"
-  convert "$2" -crop 800x530+0+70 +repage -scale 10% "$WORK/coarse_b.png"
-  compare -metric AE -fuzz 5% "$WORK/coarse_a.png" "$WORK/coarse_b.png" null: 2>&1 |
-    awk '{ printf "%d", $1 }'
+# Where the player is on the minimap (M), from a screenshot: the left and
+# top pixel of its orange dot and heading line, counted from the map's
+# top-left corner, or "-1 -1" when it is not on the map. A 5 x 5 maze's map
+# is 60 pixels a side, 12 a cell, its right edge 8 pixels from the window's
+# and its top 8 down; the dot is 3 pixels across, centred on the player.
+player_on_map() {
+  local box
+  box=$(convert "$1" -crop 60x60+732+8 +repage -fuzz 8% -fill black +opaque 'rgb(255,120,0)' \
+    -format '%@' info:)
+  case "$box" in
+    0x0*|"") echo "-1 -1" ;;
+    *) sed -E 's/^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$/\1 \2/' <<<"$box" ;;
+  esac
 }
 
-# Holds a key until the view, having moved, comes to rest against a wall.
-walk_until_stopped() {
-  local n moved=""
-  e2e_shot "$WORK/walk_before.png"
+# Holds key $1 until the player's dot on the map has its left edge ($2 = x)
+# or top edge ($2 = y) at pixel $3 or beyond. A frame drawn late can only
+# make the wait longer, never end it early.
+walk_until() {
+  local x y
   xdotool keydown "$1"
-  for _ in $(seq 1 75); do
+  for _ in $(seq 1 150); do
+    e2e_shot "$WORK/walking.png"
+    read -r x y <<<"$(player_on_map "$WORK/walking.png")"
+    if [ "$2" = x ] && [ "$x" -ge "$3" ]; then xdotool keyup "$1"; return 0; fi
+    if [ "$2" = y ] && [ "$y" -ge "$3" ]; then xdotool keyup "$1"; return 0; fi
     sleep 0.2
-    e2e_shot "$WORK/walk_now.png"
-    n=$(coarse_differ "$WORK/walk_before.png" "$WORK/walk_now.png")
-    if [ -z "$moved" ]; then
-      [ "$n" -gt 1000 ] && moved=1
-    elif [ "$n" -le 100 ]; then
-      xdotool keyup "$1"
-      return 0
-    fi
-    cp "$WORK/walk_now.png" "$WORK/walk_before.png"
   done
   xdotool keyup "$1"
-  [ -n "$moved" ] || fail "holding $1 did not move the view"
-  fail "holding $1, the view did not come to rest ($n pixels still changing)"
+  fail "holding $1, the player did not get to $2 = $3 on the map (it is at $x, $y)"
 }
 
-e2e_start_in "$WORK" --random 5 --seed 2
-expect_line "Random maze 5 x 5, seed 2"
-
-# Waits up to 15 s for the count of lines matching $1 to reach $2.
+# Waits up to 60 s (a walk out of the maze, on a machine that may be busy)
+# for the count of lines matching $1 to reach $2.
 expect_count() {
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 600); do
     [ "$(grep -cE -- "$1" "$LOG")" -ge "$2" ] && return 0
     sleep 0.1
   done
   fail "fewer than $2 lines match $1"
 }
+
+e2e_start_in "$WORK" --random 5 --seed 2
+expect_line "Random maze 5 x 5, seed 2"
+# M: the minimap, where the player shows in the start room.
+xdotool key m
+for _ in $(seq 1 75); do
+  e2e_shot "$WORK/map.png"
+  [ "$(player_on_map "$WORK/map.png")" = "17 17" ] && break
+  sleep 0.2
+done
+[ "$(player_on_map "$WORK/map.png")" = "17 17" ] || fail "the minimap does not show the player in the start room"
 
 # N before the escape, then Z (first person): once the view has changed,
 # both keys were handled, in order, and N started nothing. Z twice more is
@@ -76,10 +82,12 @@ xdotool key z
 xdotool key z
 e2e_wait_same "$WORK/third_person.png" "$WORK/third_person_again.png" 2000 "Z did not come round to the camera behind the player"
 
-# Seed 2: right along the top corridor, then down and out.
-walk_until_stopped a
+# Seed 2: right along the top corridor to the room at its end, (3, 1),
+# whose left edge is at pixel 36 of the map (the player stops 1.35 short
+# of the wall, its dot's left edge then at 44 or 45), then down and out.
+walk_until a x 43
 xdotool keydown w
-expect_line "re:Escaped in 0:[0-9]{2}\.[0-9]  New best!"
+expect_count '^Escaped in [0-9]+:[0-9]{2}\.[0-9]  New best!$' 1
 xdotool keyup w
 [ "$(grep -c '^tarvish best times$' "$best")" = 1 ] && [ "$(wc -l <"$best")" = 2 ] ||
   fail "the random maze's best time was not kept"
@@ -91,10 +99,10 @@ expect_line "Random maze 5 x 5, seed 3"
 
 # Seed 3: down, right along the bottom corridor, down and out; the clock
 # ran afresh (a new maze: a new best of its own).
-walk_until_stopped w
-walk_until_stopped a
+walk_until w y 43
+walk_until a x 43
 xdotool keydown w
-expect_count '^Escaped in 0:[0-9]{2}\.[0-9]  New best!$' 2
+expect_count '^Escaped in [0-9]+:[0-9]{2}\.[0-9]  New best!$' 2
 xdotool keyup w
 [ "$(grep -c '^Escaped in' "$LOG")" = 2 ] || fail "the escapes were not told once each"
 [ "$(wc -l <"$best")" = 3 ] || fail "the second maze's best time was not kept beside the first"
