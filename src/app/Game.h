@@ -141,7 +141,7 @@ class Game {
   void setCameraDefaults();
   void setInputDefaults();
   void loadScene();
-  // The maze mazeSource names built into scene 1, the player on its start,
+  // The maze `level` names built into scene 1, the player on its start,
   // its goal and best time: part of loadScene, and again for the next
   // random maze.
   void loadLevel();
