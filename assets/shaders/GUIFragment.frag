@@ -17,6 +17,9 @@ void main() {
         color = ink;
         return;
     }
+    // Glyphs drawn smaller than the atlas's cells lose ink to filtering:
+    // a little more of it keeps the strokes solid.
+    ink.a = min(1.0, ink.a * 1.5);
     vec2 step = varOutline / vec2(textureSize(varTextureSampler, 0));
     float around = 0.0;
     for (int i = 0; i < 8; ++i) {

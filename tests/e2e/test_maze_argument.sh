@@ -1,7 +1,8 @@
 # A maze named on the command line is played. Its path is relative to the
 # working directory, while the game's own files are still found from the
 # executable's place (the game runs here from a folder without assets/). A
-# path that cannot be read gets the usual line and an empty level.
+# maze that cannot be read is a mistake: one line on standard error, status
+# 2, and no window opens.
 source "$(dirname "$0")/lib.sh" "$@"
 
 mkdir -p "$WORK/levels"
@@ -32,10 +33,20 @@ done
 [ -n "$seen" ] || fail "the view is not the blue maze's: only $share of it is its blue floor"
 e2e_quit_and_check
 
-e2e_start_in "$WORK" levels/nothere.png
-expect_line "Loading scene from image: levels/nothere.png..."
-expect_line "Could not load scene from image file: levels/nothere.png"
-xdotool keydown w; sleep 0.3; xdotool keyup w
-e2e_alive || fail "the game ended without its maze"
-e2e_quit_and_check
+# Missing, not an image, cut short, too large: refused before any window.
+printf 'not an image' > "$WORK/levels/text.png"
+head -c $(( $(stat -c %s "$WORK/levels/blue.png") / 2 )) "$WORK/levels/blue.png" > "$WORK/levels/cut.png"
+"$MAKE_FIXTURE" truncated-png "$WORK/levels/huge.png" 4096 4096 || fail "no fixture"
+for case in "nothere.png:cannot be read" "text.png:not a PNG or JPEG image" \
+            "cut.png:the image is broken or cut short" \
+            "huge.png:4096 x 4096 pixels, more than the 4194304 cells a maze may have (2048 x 2048)"; do
+  name=${case%%:*}; reason=${case#*:}
+  status=0
+  (cd "$WORK" && exec env LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" "levels/$name" \
+     </dev/null >"$LOG" 2>"$ERR") || status=$?
+  [ "$status" -eq 2 ] || fail "levels/$name: exit status $status, expected 2"
+  grep -qF "tarvish: maze image levels/$name: $reason" "$ERR" || fail "levels/$name: no reason on standard error"
+  [ ! -s "$LOG" ] || fail "levels/$name: the game started (standard output: $(head -c 200 "$LOG"))"
+done
+[ -z "$(xdotool search --name '^Tarvish Game$' 2>/dev/null)" ] || fail "a window opened"
 echo PASS

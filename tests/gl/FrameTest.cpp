@@ -101,6 +101,53 @@ TEST_F(FrameTest, ZoomNarrowsTheView) {
   EXPECT_EQ(game.projection, perspectiveMatrixForTest(40.0f));
 }
 
+// The floor-only level has an exit on every border cell, so a column of
+// light stands over each: looking level at the one at (8, 4), it adds warm
+// light over what is behind it. Without the columns that pixel is the sky.
+TEST_F(FrameTest, LightsStandOverTheExits) {
+  game.cameraDirection = glm::vec3(1, 0, 0);
+  auto centre = [&] {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    game.drawWorld();
+    return pixel(400, 300);
+  };
+  GoalMarkers& markers = game.sceneStack[1]->markers;
+  EXPECT_EQ(markers.count(), 32);
+  glm::ivec3 lit = centre();
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+  GLboolean depthWrites = GL_FALSE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+  EXPECT_TRUE(depthWrites);
+  markers.release();
+  glm::ivec3 plain = centre();
+  EXPECT_GT(lit.r, plain.r + 60) << lit.r << " over " << plain.r;
+  EXPECT_GT(lit.g, plain.g + 40);
+  EXPECT_GE(lit.b, plain.b);  // added, never darker
+  EXPECT_TRUE(glErrors().empty());
+}
+
+// The free camera takes the sky with it: high above the maze the sky is
+// still there, and it never hides the maze below.
+TEST_F(FrameTest, TheSkyGoesWithTheFreeCamera) {
+  game.freeCamera = true;
+  game.cameraPosition = glm::vec3(24, 700, 24);  // far above the player's sky cube
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  game.drawWorld();
+  glm::ivec3 sky = pixel(400, 20);
+  EXPECT_GT(sky.b, sky.r + 30) << sky.r << "," << sky.g << "," << sky.b;
+  EXPECT_GT(sky.b, 150) << "not the dark blue behind the sky";
+  game.cameraPosition = glm::vec3(24, 300, 24);
+  game.cameraDirection = glm::normalize(glm::vec3(0, -1, 0.001f));
+  game.cameraUp = glm::vec3(0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  game.drawWorld();
+  glm::ivec3 below = pixel(380, 280);  // beside the player's model in the middle
+  EXPECT_GT(below.g, below.b + 20) << "the floor, seen from 300 above";
+  game.freeCamera = false;
+  EXPECT_TRUE(glErrors().empty());
+}
+
 TEST_F(FrameTest, TicksAndFramesAllocateNothing) {
   game.onKeyDown(ALLEGRO_KEY_W);
   game.leftButtonDown = true;

@@ -1,0 +1,67 @@
+# A run worth finishing: a goal cell in front of the start is reached by
+# holding W, the result shows in a centred panel and on standard output, and
+# the player stands still from then on; a maze with nothing to win says so;
+# an exit ten cells away is marked by a column of light; a start facing a
+# wall turns to the open corridor.
+source "$(dirname "$0")/lib.sh" "$@"
+
+mkdir -p "$WORK/levels"
+maze() { python3 "$E2E_DIR/maze_png.py" "$@" || fail "could not make $1"; }
+# Pixels of a region WxH+X+Y of a screenshot matching an fx condition.
+count() { convert "$1" -crop "$2" +repage -fx "$3 ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:; }
+
+# A closed room, the goal right in front of the start (the camera starts
+# looking along +z, down the image).
+maze "$WORK/levels/goal.png" "#######" "#..R..#" "#..Y..#" "#.....#" "#######"
+e2e_start_in "$WORK" levels/goal.png
+xdotool keydown w
+expect_line "re:Reached the goal in 0:0[0-9]\.[0-9]  New best!"
+# The player stands where it won, W still held: the view comes to rest.
+e2e_wait_still "$WORK/won.png" 0 "the view did not come to rest after the win"
+sleep 0.5
+e2e_shot "$WORK/won_later.png"
+[ "$(e2e_differ "$WORK/won.png" "$WORK/won_later.png")" -eq 0 ] || fail "the player moved after the win"
+xdotool keyup w
+# The panel: a dark box in the middle with light text in it.
+dark=$(count "$WORK/won.png" 200x20+300+232 'r < 0.35 && g < 0.35 && b < 0.35')
+text=$(count "$WORK/won.png" 240x120+280+235 'r > 0.7 && g > 0.7 && b > 0.7')
+[ "$dark" -gt 2000 ] || fail "no dark panel in the middle ($dark dark pixels)"
+[ "$text" -gt 400 ] || fail "no text in the panel ($text bright pixels)"
+[ "$(grep -c '^Reached the goal' "$LOG")" = 1 ] || fail "the result was told more than once"
+e2e_quit_and_check
+
+# Nothing to win: the notice, once on standard output and on the screen.
+maze "$WORK/levels/closed.png" "#####" "#R..#" "#...#" "#####"
+e2e_start_in "$WORK" levels/closed.png
+expect_line "No exit in this maze: explore freely."
+e2e_shot "$WORK/notice.png"
+text=$(count "$WORK/notice.png" 320x30+240+285 'r > 0.7 && g > 0.7 && b > 0.7')
+[ "$text" -gt 150 ] || fail "no notice in the middle of the screen ($text bright pixels)"
+e2e_quit_and_check
+
+# A corridor along +x from the start to an exit 11 cells away; the cell
+# ahead of the start (+z) is wall, so the start faces the corridor. Looking
+# level down it, the light over the exit stands at the far end; the same
+# corridor ending in a wall shows none.
+strip() { count "$1" 10x45+395+240 'r > 0.93 && g > 0.9'; }
+for end in "." "#"; do
+  maze "$WORK/levels/corridor.png" "#############" "#R..........$end" "###.#########" "#############"
+  e2e_start_in "$WORK" levels/corridor.png
+  e2e_shot "$WORK/start.png"
+  # Facing the corridor: grass straight ahead, not a wall a step away.
+  read -r r g b <<<"$(e2e_pixel "$WORK/start.png" 400 200)"
+  [ "$g" -gt $((r + 20)) ] || fail "the start does not face the corridor (centre $r $g $b)"
+  xdotool mousemove_relative -- 0 -262  # 0.786 radians up: level
+  e2e_wait_change "$WORK/start.png" "$WORK/level.png" 20000 "the view did not turn up"
+  e2e_wait_still "$WORK/level.png" 0 "the view did not come to rest"
+  if [ "$end" = "." ]; then
+    lit=$(strip "$WORK/level.png")
+    cp "$WORK/level.png" "$WORK/marked.png"
+  else
+    unlit=$(strip "$WORK/level.png")
+  fi
+  e2e_quit_and_check
+done
+[ "$lit" -gt 300 ] || fail "no light over the exit ($lit bright pixels)"
+[ "$unlit" -lt 50 ] || fail "light where there is no exit ($unlit bright pixels)"
+echo PASS
