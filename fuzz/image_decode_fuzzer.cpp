@@ -69,8 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           check(sink.calls == 0 && !known);
           break;
         case DecodeStatus::Broken:
+        case DecodeStatus::TooManyScans:
         case DecodeStatus::NoMemory:
           check(known);
+          break;
+        case DecodeStatus::Truncated:  // in the header or in the pixels
           break;
       }
     }

@@ -1,6 +1,7 @@
 #include "app/BestTimes.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,46 +11,63 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <unordered_map>
+
+#include "base/AtomicFile.h"
+#include "base/PrintablePath.h"
 
 namespace {
 
 constexpr const char* kHeader = "tarvish best times";
-// A record of every maze anyone could play fits in far less.
-constexpr size_t kMaxFileBytes = 1 << 20;
+static_assert(kMaxBestTimesBytes == 1 << 20, "the lines below say 1 MiB");
 
-// Reads a regular file of at most kMaxFileBytes. Never blocks on a FIFO or
-// a device: those are refused like any other file that is not a plain file.
-// `missing` tells a file that is not there from one that cannot be read.
-bool readSmallFile(const std::string& file, std::string& text, std::string& why, bool& missing) {
-  missing = false;
+// What the file at the record's path holds right now.
+struct RecordFile {
+  enum class State { Missing, Read, Damaged, TooLarge, Unreadable } state = State::Missing;
+  std::string text;
+  std::vector<std::pair<uint64_t, uint32_t>> entries;
+  int badLine = 0;   // Damaged
+  std::string why;   // Unreadable
+};
+
+// Reads a regular file of at most kMaxBestTimesBytes. Never blocks on a
+// FIFO or a device: those are refused like any other file that is not a
+// plain file.
+RecordFile readRecord(const std::string& file) {
+  RecordFile r;
   int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    missing = errno == ENOENT;
-    why = std::strerror(errno);
-    return false;
+    r.state = errno == ENOENT ? RecordFile::State::Missing : RecordFile::State::Unreadable;
+    r.why = std::strerror(errno);
+    return r;
   }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    why = "not a regular file";
+    r.state = RecordFile::State::Unreadable;
+    r.why = "not a regular file";
     close(fd);
-    return false;
+    return r;
   }
-  if (st.st_size > static_cast<off_t>(kMaxFileBytes)) {
-    why = "larger than 1 MiB";
+  if (st.st_size > static_cast<off_t>(kMaxBestTimesBytes)) {
+    r.state = RecordFile::State::TooLarge;
     close(fd);
-    return false;
+    return r;
   }
-  text.resize(static_cast<size_t>(st.st_size));
+  r.text.resize(static_cast<size_t>(st.st_size));
   size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = read(fd, &text[done], text.size() - done);
+  while (done < r.text.size()) {
+    ssize_t n = read(fd, &r.text[done], r.text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
-  text.resize(done);
+  r.text.resize(done);
   close(fd);
-  return true;
+  r.state = BestTimes::parse(r.text, r.entries, r.badLine) ? RecordFile::State::Read
+                                                           : RecordFile::State::Damaged;
+  if (r.state == RecordFile::State::Damaged) r.entries.clear();
+  return r;
 }
 
 // Makes every folder of `dir` that is missing.
@@ -62,15 +80,99 @@ bool makeFolders(const std::string& dir) {
   return true;
 }
 
-bool writeAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
+// The file a path names: a symbolic link is followed, so that the file is
+// kept aside and replaced where it is and the link stays.
+std::string followLink(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string followed = real;
+  std::free(real);
+  return followed;
+}
+
+// Held while the record is read, merged and written: games that finish at
+// the same moment take turns. A lock that cannot be had (a folder that
+// cannot be written, a file system without locks) is gone without: the
+// write says what is wrong, if anything is.
+class RecordLock {
+ public:
+  explicit RecordLock(const std::string& file) {
+    // Not readable by others: any reader could hold a lock and stall a game.
+    fd = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat st {};
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+      close(fd);
+      fd = -1;
+    }
+    if (fd < 0) return;
+    // Waits as long as the other game's read and write take; it holds the
+    // lock for nothing else.
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
   }
+  ~RecordLock() {
+    if (fd >= 0) close(fd);  // lets go of the lock
+  }
+  RecordLock(const RecordLock&) = delete;
+  RecordLock& operator=(const RecordLock&) = delete;
+
+ private:
+  int fd = -1;
+};
+
+// Moves `file` aside as <file>.damaged-<date>-<n>, the first n that is not
+// taken, never replacing an earlier copy. "" on success (with the new name
+// in `aside`), else why not.
+std::string keepAside(const std::string& file, std::string& aside) {
+  char date[16] = "undated";
+  std::time_t now = std::time(nullptr);
+  std::tm local {};
+  if (localtime_r(&now, &local) != nullptr) std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+  for (int n = 1; n <= 10000; ++n) {
+    aside = file + ".damaged-" + date + "-" + std::to_string(n);
+    if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return "";
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return std::strerror(errno);
+    // A file system that cannot rename without replacing: a second name
+    // that must be new, then the first one goes.
+    if (link(file.c_str(), aside.c_str()) == 0) {
+      unlink(file.c_str());
+      return "";
+    }
+    if (errno != EEXIST) return std::strerror(errno);
+  }
+  return "every name for a kept copy is taken";
+}
+
+// Keeps the better time of a maze; true when `ticks` beat what was there.
+bool keepBetter(std::vector<std::pair<uint64_t, uint32_t>>& entries, uint64_t maze,
+                uint32_t ticks) {
+  for (auto& [hash, best] : entries)
+    if (hash == maze) {
+      if (ticks >= best) return false;
+      best = ticks;
+      return true;
+    }
+  entries.emplace_back(maze, ticks);
   return true;
+}
+
+// Keeps the better time of every maze of `from` in `into`; a maze new to
+// `into` is added at the end. Linear: a record may hold many mazes.
+void mergeBetter(std::vector<std::pair<uint64_t, uint32_t>>& into,
+                 const std::vector<std::pair<uint64_t, uint32_t>>& from) {
+  std::unordered_map<uint64_t, size_t> at;
+  at.reserve(into.size());
+  for (size_t i = 0; i < into.size(); ++i) at.emplace(into[i].first, i);
+  for (const auto& [hash, ticks] : from) {
+    auto [found, added] = at.emplace(hash, into.size());
+    if (added)
+      into.emplace_back(hash, ticks);
+    else if (ticks < into[found->second].second)
+      into[found->second].second = ticks;
+  }
 }
 
 }  // namespace
@@ -130,51 +232,32 @@ std::string BestTimes::serialize() const {
 void BestTimes::load(const std::string& file) {
   path = file;
   entries.clear();
-  damaged = false;
   if (path.empty()) {
     std::printf("Best times are not kept: neither XDG_DATA_HOME nor HOME names a folder.\n");
     return;
   }
-  std::string text, why;
-  bool missing = false;
-  if (!readSmallFile(path, text, why, missing)) {
-    if (missing)
-      std::printf("Best times: %s does not exist yet; starting a fresh record.\n", path.c_str());
-    else
+  std::string shown = printablePath(path);
+  RecordFile r = readRecord(path);
+  switch (r.state) {
+    case RecordFile::State::Missing:
+      std::printf("Best times: %s does not exist yet; starting a fresh record.\n", shown.c_str());
+      break;
+    case RecordFile::State::Unreadable:
       std::printf("Best times: %s could not be read (%s); starting a fresh record.\n",
-                  path.c_str(), why.c_str());
-    return;
+                  shown.c_str(), r.why.c_str());
+      break;
+    case RecordFile::State::TooLarge:
+      std::printf("Best times: %s is larger than 1 MiB; starting a fresh record, the old file "
+                  "to be kept beside it.\n", shown.c_str());
+      break;
+    case RecordFile::State::Damaged:
+      std::printf("Best times: %s is damaged (line %d); starting a fresh record, the old file "
+                  "to be kept beside it.\n", shown.c_str(), r.badLine);
+      break;
+    case RecordFile::State::Read:
+      entries = std::move(r.entries);
+      break;
   }
-  int badLine = 0;
-  if (!parse(text, entries, badLine)) {
-    entries.clear();
-    damaged = true;
-    std::printf("Best times: %s is damaged (line %d); starting a fresh record, the old file "
-                "to be kept as %s.damaged.\n", path.c_str(), badLine, path.c_str());
-  }
-}
-
-const char* BestTimes::save() {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-  if (!makeFolders(folder)) return "its folder could not be made";
-  if (damaged) {
-    // What could not be read is kept beside the new record, never overwritten.
-    std::string aside = path + ".damaged";
-    if (std::rename(path.c_str(), aside.c_str()) != 0 && errno != ENOENT)
-      return "the damaged file could not be moved aside";
-    damaged = false;
-  }
-  std::string temporary = path + ".tmp." + std::to_string(getpid());
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return std::strerror(errno);
-  bool written = writeAll(fd, serialize()) && fsync(fd) == 0;
-  int error = errno;
-  if (close(fd) != 0 && written) written = false, error = errno;
-  if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return nullptr;
-  if (written) error = errno;
-  unlink(temporary.c_str());
-  return std::strerror(error);
 }
 
 std::optional<uint32_t> BestTimes::best(uint64_t maze) const {
@@ -184,16 +267,44 @@ std::optional<uint32_t> BestTimes::best(uint64_t maze) const {
 }
 
 bool BestTimes::record(uint64_t maze, uint32_t ticks) {
-  bool found = false, better = false;
-  for (auto& [hash, best] : entries)
-    if (hash == maze) {
-      found = true;
-      if (ticks < best) best = ticks, better = true;
-    }
-  if (!found) entries.emplace_back(maze, ticks), better = true;
-  if (!better || path.empty()) return better;
+  if (path.empty()) return keepBetter(entries, maze, ticks);
 
-  if (const char* failure = save())
-    std::printf("Best times could not be saved to %s: %s.\n", path.c_str(), failure);
+  std::string failure;
+  bool kept = false, better = false;
+  size_t slash = path.rfind('/');
+  if (!makeFolders(slash == std::string::npos ? "." : path.substr(0, slash))) {
+    failure = "its folder could not be made";
+  } else {
+    RecordLock lock(path + ".lock");
+    std::string file = followLink(path);
+    RecordFile now = readRecord(file);
+    if (now.state == RecordFile::State::Unreadable) {
+      failure = "it could not be read (" + now.why + "), and saving would lose it";
+    } else {
+      // Another game may have saved since this one read the file.
+      mergeBetter(entries, now.entries);
+      better = keepBetter(entries, maze, ticks);
+      kept = true;
+      std::string text = serialize();
+      if (text.size() > kMaxBestTimesBytes) {
+        failure = "the record would be larger than 1 MiB, more than the game reads back";
+      } else if (!(now.state == RecordFile::State::Read && text == now.text)) {
+        if (now.state == RecordFile::State::Damaged || now.state == RecordFile::State::TooLarge) {
+          std::string aside;
+          failure = keepAside(file, aside);
+          if (failure.empty())
+            std::printf("Best times: the old record %s was kept as %s.\n",
+                        printablePath(file).c_str(), printablePath(aside).c_str());
+          else
+            failure = "the old record could not be kept aside (" + failure + ")";
+        }
+        if (failure.empty()) failure = writeFileAtomically(file, text);
+      }
+    }
+  }
+  if (!kept) better = keepBetter(entries, maze, ticks);
+  if (!failure.empty())
+    std::printf("Best times could not be saved to %s: %s.\n", printablePath(path).c_str(),
+                failure.c_str());
   return better;
 }

@@ -11,6 +11,8 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 
+#include "base/AtomicFile.h"
+#include "base/PrintablePath.h"
 #include "world/MazeCheckPicture.h"
 #include "world/MazeImage.h"
 
@@ -212,8 +214,9 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 // Writes the picture as a PNG, whatever the name's ending, through a
-// temporary file beside it: a failed write leaves no half picture, and an
-// older picture of that name stays as it was.
+// temporary file beside it (base/AtomicFile.h): a failed write leaves no
+// half picture, an older picture of that name stays as it was, and a
+// device, pipe or folder of that name is refused, never replaced.
 // On failure `why` says what went wrong, when the system said.
 bool writePicture(const CheckPicture& pic, const std::string& path, std::string& why) {
   // libpng refuses a side longer than this; a maze of 1 x 1,500,000 cells is
@@ -249,36 +252,53 @@ bool writePicture(const CheckPicture& pic, const std::string& path, std::string&
   }
   al_unlock_bitmap(bitmap);
 
-  std::string temporary = path + ".part" + std::to_string(getpid());
-  ALLEGRO_FILE* file = al_fopen(temporary.c_str(), "wb");
-  if (file == nullptr) why = std::strerror(al_get_errno());
-  bool ok = file != nullptr && al_save_bitmap_f(file, ".png", bitmap);
-  if (file != nullptr) ok = al_fclose(file) && ok;
-  al_destroy_bitmap(bitmap);
-  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+  AtomicFileWriter writer(path);
+  why = writer.failure();
+  // Allegro's writer closes the descriptor it is given: it gets a copy, and
+  // the temporary is flushed and renamed through the original.
+  int copy = writer.fd() >= 0 ? dup(writer.fd()) : -1;
+  ALLEGRO_FILE* file = copy >= 0 ? al_fopen_fd(copy, "wb") : nullptr;
+  if (file == nullptr && copy >= 0) {
     why = std::strerror(errno);
-    ok = false;
+    close(copy);
   }
-  if (!ok) std::remove(temporary.c_str());
-  return ok;
+  bool ok = file != nullptr && al_save_bitmap_f(file, ".png", bitmap);
+  if (file != nullptr) {
+    ok = al_fclose(file) && ok;
+    if (!ok && why.empty()) why = al_get_errno() != 0 ? std::strerror(al_get_errno()) : "";
+  }
+  al_destroy_bitmap(bitmap);
+  if (!ok) return false;  // the writer removes its temporary
+  why = writer.commit();
+  return why.empty();
 }
 
 int check(const std::string& maze, const std::string& picturePath) {
-  std::printf("Checking maze image: %s\n", maze.c_str());
+  std::string shownMaze = printablePath(maze), shownPicture = printablePath(picturePath);
+  std::printf("Checking maze image: %s\n", shownMaze.c_str());
   if (!picturePath.empty() && sameFile(maze, picturePath)) {
     std::printf("The picture %s would overwrite the maze image; nothing checked.\n",
-                picturePath.c_str());
+                shownPicture.c_str());
     return 2;
+  }
+  // A picture that could never be written is refused before the work.
+  if (!picturePath.empty()) {
+    std::string problem = writeTargetProblem(picturePath);
+    if (!problem.empty()) {
+      std::printf("Could not write the picture to %s: %s; nothing checked.\n",
+                  shownPicture.c_str(), problem.c_str());
+      return 2;
+    }
   }
   // The game's own loader: the cells with their alpha as the file has it.
   std::vector<MazeCell> cells;
-  MazeImageLoad load = loadMazeCells(maze.c_str(), cells);
-  if (!load.loaded()) {
-    reportMazeLoadFailure(maze.c_str(), load);
+  LoadedImage load = loadMazeCells(maze.c_str(), cells);
+  if (load.result != ImageLoadResult::Loaded) {
+    reportMazeImageFailure(maze.c_str(), load);
     std::printf("Verdict: the game cannot load this image.\n");
     return 2;
   }
-  int width = load.width, height = load.height;
+  int width = load.size.width, height = load.size.height;
 
   MazeReport report = checkMaze(cells, width, height);
   std::fputs(formatMazeReport(report).c_str(), stdout);
@@ -287,10 +307,10 @@ int check(const std::string& maze, const std::string& picturePath) {
     CheckPicture pic = drawCheckPicture(cells, report);
     std::string why;
     if (writePicture(pic, picturePath, why)) {
-      std::printf("Picture: %s, %s a cell.\n", picturePath.c_str(),
+      std::printf("Picture: %s, %s a cell.\n", shownPicture.c_str(),
                   plural(pic.scale, "pixel", "pixels").c_str());
     } else {
-      std::printf("Could not write the picture to %s%s%s.\n", picturePath.c_str(),
+      std::printf("Could not write the picture to %s%s%s.\n", shownPicture.c_str(),
                   why.empty() ? "" : ": ", why.c_str());
       status = 2;
     }

@@ -11,7 +11,7 @@ bool LevelSource::preload(std::string& reason) {
   auto t0 = std::chrono::steady_clock::now();
   preloaded = loadMazeCells(path.c_str(), cells);
   readSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  hasPreloaded = preloaded.loaded();
+  hasPreloaded = preloaded.result == ImageLoadResult::Loaded;
   if (!hasPreloaded) reason = describeMazeLoadFailure(preloaded);
   return hasPreloaded;
 }

@@ -27,7 +27,7 @@ struct LevelSource {
 
   // A maze read ahead of start-up, taken (and let go) by the first load.
   std::vector<MazeCell> cells;
-  MazeImageLoad preloaded;
+  LoadedImage preloaded;
   double readSeconds = 0.0;  // how long reading its pixels took
   bool hasPreloaded = false;
 

@@ -26,7 +26,8 @@ bool RunSession::tick(const glm::vec3& before, const glm::vec3& after) {
   char time[24];
   formatRunTime(run.ticks, time, sizeof time);
   newBest = bestTimes.record(mazeHash, run.ticks);
-  if (newBest) bestTicks = run.ticks;
+  // The record as merged with the file: another game's better time shows.
+  bestTicks = bestTimes.best(mazeHash);
   std::snprintf(result, sizeof result, "%s in %s", run.escaped ? "Escaped" : "Reached the goal",
                 time);
   std::printf("%s%s\n", result, newBest ? "  New best!" : "");

@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "base/AssetPaths.h"
+#include "base/PrintablePath.h"
 #include "base/Seams.h"
 #include "gfx/Skybox.h"
 #include "world/MazeImage.h"
@@ -19,10 +20,10 @@ void reportFallbackStart(const char* path, const MazeStart& found, float cellSiz
     start = glm::vec3(static_cast<float>(found.x) * cellSize, 0.0f,
                       static_cast<float>(found.y) * cellSize);
     std::printf("Maze image %s has no red start cell; the player starts on the first floor "
-                "cell, column %d, row %d.\n", path, found.x, found.y);
+                "cell, column %d, row %d.\n", printablePath(path).c_str(), found.x, found.y);
   } else if (found.kind == MazeStart::Kind::None) {
     std::printf("Maze image %s has no red start cell and no floor; the player starts at the "
-                "top-left cell's centre.\n", path);
+                "top-left cell's centre.\n", printablePath(path).c_str());
   }
 }
 
@@ -49,7 +50,7 @@ void Game::loadLevel() {
 
   std::string path;
   std::vector<MazeCell> cells;
-  MazeImageLoad load;
+  LoadedImage load;
   double seconds = 0.0;
   if (level.isRandom()) {
     // Made in memory, never written to a file; the line names its seed.
@@ -57,12 +58,13 @@ void Game::loadLevel() {
     std::printf("\n%s\n", path.c_str());
     double t0 = gameClock();
     cells = mazeCellsOf(generateRandomMaze(level.randomSize, level.seed));
-    load = {ImageLoadResult::Loaded, level.randomSize, level.randomSize};
+    load.result = ImageLoadResult::Loaded;
+    load.size.width = load.size.height = level.randomSize;
     seconds = gameClock() - t0;
   } else {
     // The maze named on the command line, or the shipped one.
     path = level.path.empty() ? assetPath(asset::kMaze) : level.path;
-    std::printf("\nLoading scene from image: %s...\n", path.c_str());
+    std::printf("\nLoading scene from image: %s...\n", printablePath(path).c_str());
     if (level.hasPreloaded) {  // read before the window opened
       cells.swap(level.cells);
       load = level.preloaded;
@@ -74,15 +76,15 @@ void Game::loadLevel() {
       seconds = gameClock() - t0;
     }
   }
-  if (load.loaded()) {
+  if (load.result == ImageLoadResult::Loaded) {
     // Reading the pixels only; building the level follows.
     std::printf("Time taken to create scene array: %f seconds\n\n", seconds);
     scene->buildFromCells(wallHeight, cellSize, start, textureProgram, mazeGrid, cells,
-                          load.width, load.height);
+                          load.size.width, load.size.height);
     std::vector<MazeCell>().swap(cells);  // the level is built: the pixels are done with
     reportFallbackStart(path.c_str(), scene->start, cellSize, start);
   } else {
-    reportMazeLoadFailure(path.c_str(), load);
+    reportMazeImageFailure(path.c_str(), load);
   }
 
   // The player stands on the start cell; its box keeps its offset. It

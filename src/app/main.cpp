@@ -1,7 +1,9 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "app/Game.h"
 #include "app/RandomMazeCommand.h"
 #include "base/AssetPaths.h"
+#include "base/PrintablePath.h"
 
 namespace {
 
@@ -18,6 +21,21 @@ std::string executablePath() {
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+// What a command that prints and ends (help, version, the check) returns:
+// its status while everything it printed reached standard output, else
+// `lost` with one line on standard error. A report lost to a full disk or a
+// closed file must not pass for one that was read.
+int finishOutput(int status, int lost) {
+  int error = std::fflush(stdout) != 0 ? errno : 0;
+  if (error == 0 && !std::ferror(stdout)) return status;
+  if (error != 0)
+    std::fprintf(stderr, "tarvish: standard output could not be written: %s.\n",
+                 std::strerror(error));
+  else
+    std::fprintf(stderr, "tarvish: standard output could not be written.\n");
+  return lost;
 }
 
 }  // namespace
@@ -32,15 +50,17 @@ int main(int argc, char** argv) {
   switch (command.action) {
     case CommandLine::Action::Help:
       std::fputs(helpText(), stdout);
-      return 0;
+      return finishOutput(0, 1);
     case CommandLine::Action::Version:
       std::printf("tarvish %s\n", kTarvishVersion);
-      return 0;
+      return finishOutput(0, 1);
     case CommandLine::Action::Error:
-      std::fprintf(stderr, "tarvish: %s\n%s", command.error.c_str(), usageText());
+      // The mistake quotes the arguments: escaped, so none can forge a line.
+      std::fprintf(stderr, "tarvish: %s\n%s", printablePath(command.error).c_str(), usageText());
       return 2;
     case CommandLine::Action::Check:
-      return runCheckCommand(command.maze, command.picture);
+      // Status 2, as for a picture that cannot be written.
+      return finishOutput(runCheckCommand(command.maze, command.picture), 2);
     case CommandLine::Action::SaveRandom:
     case CommandLine::Action::Play:
       break;
@@ -51,8 +71,8 @@ int main(int argc, char** argv) {
   level.path = command.maze;
   level.randomSize = command.randomSize;
   if (level.isRandom()) level.seed = command.seedGiven ? command.seed : drawRandomSeed();
-  if (command.action == CommandLine::Action::SaveRandom)
-    return runSaveRandomCommand(level.randomSize, level.seed, command.save);
+  if (command.action == CommandLine::Action::SaveRandom)  // 1 for a save not told
+    return finishOutput(runSaveRandomCommand(level.randomSize, level.seed, command.save), 1);
 
   // The game's own files are found from its data folder; the maze named on
   // the command line is taken as given, relative to the working directory.
@@ -62,7 +82,8 @@ int main(int argc, char** argv) {
   if (!level.path.empty()) {
     std::string reason;
     if (!level.preload(reason)) {
-      std::fprintf(stderr, "tarvish: maze image %s: %s\n", level.path.c_str(), reason.c_str());
+      std::fprintf(stderr, "tarvish: maze image %s: %s\n", printablePath(level.path).c_str(),
+                   reason.c_str());
       return 2;
     }
   }

@@ -5,6 +5,7 @@
 #include <csetjmp>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
+#include <jerror.h>
 
 // Both libraries report a fatal error by longjmp back into the function
 // that called setjmp. The decoders below are written for that: nothing with
@@ -52,10 +53,22 @@ void pngWarning(png_structp, png_const_charp) {}
 struct PngReader {
   png_structp png = nullptr;
   png_infop info = nullptr;
+  std::FILE* file = nullptr;
+  bool cutShort = false;  // a read found the end of the file
   ~PngReader() {
     if (png != nullptr) png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
   }
 };
+
+// libpng's reads, which note when the file ends before what libpng asked
+// for: the one sign that tells a file cut short from a damaged one.
+void pngRead(png_structp png, png_bytep data, size_t length) {
+  PngReader* r = static_cast<PngReader*>(png_get_io_ptr(png));
+  if (std::fread(data, 1, length, r->file) != length) {
+    r->cutShort = std::feof(r->file) != 0;
+    png_error(png, "read error");
+  }
+}
 
 uint32_t bigEndian32(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -91,12 +104,15 @@ DecodeStatus decodePng(std::FILE* file, long start, PixelLayout layout, const Im
   r.info = png_create_info_struct(r.png);
   if (r.info == nullptr) return DecodeStatus::NoMemory;
   volatile DecodeStatus failure = DecodeStatus::NotAnImage;  // what a jump means by now
-  if (setjmp(png_jmpbuf(r.png))) return failure;
+  // The signature is known to be a PNG's: a file that ends anywhere after
+  // it, in the header too, is one cut short.
+  if (setjmp(png_jmpbuf(r.png))) return r.cutShort ? DecodeStatus::Truncated : failure;
 
   // libpng refuses a side over 1,000,000 pixels by default; the caller's
   // limits decide instead (a maze may be 4,194,304 cells in one row).
   png_set_user_limits(r.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-  png_init_io(r.png, file);
+  r.file = file;
+  png_set_read_fn(r.png, &r, pngRead);
   png_read_info(r.png, r.info);
   png_uint_32 width = png_get_image_width(r.png, r.info);
   png_uint_32 height = png_get_image_height(r.png, r.info);
@@ -146,15 +162,43 @@ DecodeStatus decodePng(std::FILE* file, long start, PixelLayout layout, const Im
 struct JpegError {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
+  DecodeStatus refusal;  // what a jump means, when a warning or the scan count made it
 };
 
 void jpegErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 void jpegOutputMessage(j_common_ptr) {}
-void jpegEmitMessage(j_common_ptr, int) {}  // warnings (a cut file, stray bytes) stay quiet
+
+void refuseJpeg(j_common_ptr info, DecodeStatus why) {
+  JpegError* error = reinterpret_cast<JpegError*>(info->err);
+  error->refusal = why;
+  std::longjmp(error->jump, 1);
+}
+
+// Level -1 is a warning, where libjpeg would carry on: after the end of the
+// data by inventing grey, after corrupt data by inventing whatever decodes.
+void jpegEmitMessage(j_common_ptr info, int level) {
+  if (level != -1) return;  // trace messages
+  switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF: refuseJpeg(info, DecodeStatus::Truncated); break;
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC: refuseJpeg(info, DecodeStatus::Broken); break;
+    default: break;  // a stray byte, an unknown JFIF version: the image is whole
+  }
+}
+
+// Called by libjpeg between steps of its input; the scan being read is known.
+void jpegProgress(j_common_ptr info) {
+  if (info->is_decompressor &&
+      reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxJpegScans)
+    refuseJpeg(info, DecodeStatus::TooManyScans);
+}
 
 struct JpegReader {
   jpeg_decompress_struct info{};
   JpegError error{};
+  jpeg_progress_mgr progress{};
   bool created = false;
   ~JpegReader() {
     if (created) jpeg_destroy_decompress(&info);
@@ -167,10 +211,13 @@ DecodeStatus decodeJpeg(std::FILE* file, PixelLayout layout, const ImageLimits* 
   r.error.manager.error_exit = jpegErrorExit;
   r.error.manager.output_message = jpegOutputMessage;
   r.error.manager.emit_message = jpegEmitMessage;
+  r.error.refusal = DecodeStatus::Ok;
   volatile DecodeStatus failure = DecodeStatus::NotAnImage;
-  if (setjmp(r.error.jump)) return failure;
+  if (setjmp(r.error.jump)) return r.error.refusal != DecodeStatus::Ok ? r.error.refusal : failure;
   jpeg_create_decompress(&r.info);
   r.created = true;
+  r.progress.progress_monitor = jpegProgress;
+  r.info.progress = &r.progress;
   jpeg_stdio_src(&r.info, file);
   // The size comes from libjpeg's own reading of the header, which skips
   // stray bytes before a marker as the decoding would: no file can show a

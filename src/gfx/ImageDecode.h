@@ -43,11 +43,27 @@ enum class PixelLayout {
 
 enum class DecodeStatus {
   Ok,
-  NotAnImage,  // neither a PNG nor a JPEG, or its header cannot be read
-  TooLarge,    // the header's size is over the limits; no pixel was decoded
-  Broken,      // the header was fine but the image data is not
-  NoMemory,    // the sink had no room for the pixels
+  NotAnImage,    // neither a PNG nor a JPEG, or its header makes no sense
+  TooLarge,      // the header's size is over the limits; no pixel was decoded
+  Truncated,     // the file ends before the image does, in its header or its pixels
+  Broken,        // the image data is damaged (a bad checksum, corrupt compressed data)
+  TooManyScans,  // a JPEG of more than kMaxJpegScans scans
+  NoMemory,      // the sink had no room for the pixels
 };
+
+// A progressive JPEG comes in scans, each refining the whole image: about
+// ten of them from ordinary encoders. Each costs a pass over every block of
+// the image even when it holds next to no data, so a small file of
+// thousands of empty scans would hold the game for a minute. More than this
+// is refused as soon as the scan past it begins.
+constexpr int kMaxJpegScans = 100;
+
+// Neither decoder invents pixels: libjpeg's habit of filling what is
+// missing with grey and going on is refused. A JPEG stops at the first sign
+// that its data ends early ("Premature end of JPEG file": Truncated) or is
+// corrupt (a segment cut short by a marker, a bad Huffman or arithmetic
+// code, a lost restart marker: Broken). Harmless warnings, such as a stray
+// byte before a marker, are let through.
 
 // Where the decoded pixels go. allocate is called once, after the size is
 // known and allowed and before any pixel is decoded; it returns the first

@@ -1,7 +1,5 @@
 #include "gfx/ImageFile.h"
 
-#include "base/SafeFile.h"
-
 namespace {
 
 // Pixels straight into a locked memory bitmap of the wanted format.
@@ -42,29 +40,74 @@ class BitmapSink : public PixelSink {
   ALLEGRO_BITMAP* bitmap = nullptr;
 };
 
-}  // namespace
-
-ImageLoadResult loadImagePixels(const char* path, PixelLayout layout, const ImageLimits& limits,
-                                PixelSink& sink, ImageSize& size) {
-  std::FILE* file = openRegularFile(path, "rb");
-  if (file == nullptr) return ImageLoadResult::CannotRead;
-  DecodeStatus status = decodeImage(file, layout, limits, sink, size);
-  std::fclose(file);
+ImageLoadResult resultOf(DecodeStatus status) {
   switch (status) {
     case DecodeStatus::Ok: return ImageLoadResult::Loaded;
     case DecodeStatus::NotAnImage: return ImageLoadResult::NotAnImage;
     case DecodeStatus::TooLarge: return ImageLoadResult::TooLarge;
-    case DecodeStatus::Broken:
-    case DecodeStatus::NoMemory: return ImageLoadResult::Broken;
+    case DecodeStatus::Truncated: return ImageLoadResult::Truncated;
+    case DecodeStatus::Broken: return ImageLoadResult::Broken;
+    case DecodeStatus::TooManyScans: return ImageLoadResult::TooManyScans;
+    case DecodeStatus::NoMemory: return ImageLoadResult::NoMemory;
   }
   return ImageLoadResult::Broken;
 }
 
-LoadedImage loadImageFile(const char* path, PixelLayout layout, const ImageLimits& limits) {
+ImageLoadResult resultOf(const FileOpenError& open) {
+  switch (open.kind) {
+    case FileOpenError::Kind::Missing: return ImageLoadResult::Missing;
+    case FileOpenError::Kind::NotRegular: return ImageLoadResult::NotRegular;
+    case FileOpenError::Kind::None:
+    case FileOpenError::Kind::Unreadable: break;
+  }
+  return ImageLoadResult::Unreadable;
+}
+
+// Opens and decodes into `sink`; the result and what was learnt on the way.
+LoadedImage decodeFile(const char* path, PixelLayout layout, const ImageLimits& limits,
+                       PixelSink& sink) {
   LoadedImage out;
+  std::FILE* file = openRegularFile(path, "rb", &out.open);
+  if (file == nullptr) {
+    out.result = resultOf(out.open);
+    return out;
+  }
+  out.result = resultOf(decodeImage(file, layout, limits, sink, out.size));
+  std::fclose(file);
+  return out;
+}
+
+}  // namespace
+
+std::string imageLoadReason(const LoadedImage& image) {
+  switch (image.result) {
+    case ImageLoadResult::Loaded: return "";
+    case ImageLoadResult::Missing:
+    case ImageLoadResult::NotRegular:
+    case ImageLoadResult::Unreadable: return image.open.describe();
+    case ImageLoadResult::NotAnImage: return "not a PNG or JPEG image";
+    case ImageLoadResult::TooLarge:
+      return "it is " + std::to_string(image.size.width) + " x " +
+             std::to_string(image.size.height) + " pixels, too large";
+    case ImageLoadResult::Truncated: return "the file is cut short: it ends before the image does";
+    case ImageLoadResult::Broken: return "its image data is damaged";
+    case ImageLoadResult::TooManyScans:
+      return "a JPEG of more than " + std::to_string(kMaxJpegScans) +
+             " scans (an ordinary progressive JPEG has about 10)";
+    case ImageLoadResult::NoMemory: return "there is not enough memory for its pixels";
+  }
+  return "";
+}
+
+LoadedImage loadImageFile(const char* path, PixelLayout layout, const ImageLimits& limits) {
   BitmapSink sink(layout == PixelLayout::Rgb ? ALLEGRO_PIXEL_FORMAT_BGR_888
                                              : ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
-  out.result = loadImagePixels(path, layout, limits, sink, out.size);
+  LoadedImage out = decodeFile(path, layout, limits, sink);
   if (out.result == ImageLoadResult::Loaded) out.bitmap = sink.take();
   return out;  // the sink destroys a bitmap that was not taken
+}
+
+LoadedImage loadImagePixels(const char* path, PixelLayout layout, const ImageLimits& limits,
+                            PixelSink& sink) {
+  return decodeFile(path, layout, limits, sink);
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/PrintablePath.h"
 #include "gfx/ModelImport.h"
 #include "gfx/ShaderLoader.h"
 
@@ -18,15 +19,16 @@ Model::~Model() { release(); }
 bool Model::importFile(const char* path, GLuint shaderProgram) {
   Assimp::Importer importer;
   importer.SetIOHandler(new RegularFileIOSystem());  // the importer owns it
-  std::printf("Loading model: %s\n", path);
+  std::printf("Loading model: %s\n", printablePath(path).c_str());
   const unsigned flags = aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices |
                          aiProcess_Triangulate | aiProcess_SortByPType;  // 0x800B
   const aiScene* scene = importer.ReadFile(path, flags);
   if (scene == nullptr) {
     // The path, then Assimp's own reason, on one line.
-    std::string reason = oneLine(importer.GetErrorString());
+    std::string reason = printablePath(oneLine(importer.GetErrorString()));
     if (reason.empty()) reason = "no reason given";
-    std::printf("Couldn't load model. Error Importing Asset: %s (%s)\n", path, reason.c_str());
+    std::printf("Couldn't load model. Error Importing Asset: %s (%s)\n", printablePath(path).c_str(),
+                reason.c_str());
     return false;
   }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/PrintablePath.h"
 #include "base/SafeFile.h"
 
 std::string assembleShaderSource(std::FILE* file) {
@@ -64,7 +65,7 @@ bool readShaderFile(const char* path, std::string& source) {
 }
 
 void compileShader(GLuint shader, const char* path, const std::string& source) {
-  std::printf("Compiling shader: %s\n", path);
+  std::printf("Compiling shader: %s\n", printablePath(path).c_str());
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
@@ -83,7 +84,7 @@ GLuint loadShaderProgram(const char* vertexPath, const char* fragmentPath) {
   // Set up the entry points on every call; without them nothing below can run.
   if (!openglEntryPointsReady()) {
     std::printf("Unable to load shaders %s and %s: the OpenGL entry points are missing.\n",
-                vertexPath, fragmentPath);
+                printablePath(vertexPath).c_str(), printablePath(fragmentPath).c_str());
     return 0;
   }
   GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
@@ -91,7 +92,7 @@ GLuint loadShaderProgram(const char* vertexPath, const char* fragmentPath) {
 
   std::string vertexSource;
   if (!readShaderFile(vertexPath, vertexSource)) {
-    std::printf("Unable to open: %s.\n", vertexPath);
+    std::printf("Unable to open: %s.\n", printablePath(vertexPath).c_str());
     std::fflush(stdout);
     std::getchar();  // the game pauses here for one key, to let the line be read
     glDeleteShader(vertexShader);

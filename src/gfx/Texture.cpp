@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/PrintablePath.h"
 #include "gfx/ImageFile.h"
 
 ImageLimits textureLimits() {
@@ -17,17 +18,22 @@ namespace {
 ALLEGRO_BITMAP* loadImageWithin(const char* path, const ImageLimits& limits,
                                 const char* limitName) {
   LoadedImage image = loadImageFile(path, PixelLayout::RgbaPremultiplied, limits);
+  if (image.bitmap != nullptr) {
+    al_convert_bitmap(image.bitmap);  // to a video bitmap, as the new-bitmap flags say
+    return image.bitmap;
+  }
+  std::string shown = printablePath(path);
   if (image.result == ImageLoadResult::TooLarge) {
-    std::printf("Image %s is %d x %d pixels, more than the %d x %d %s; it is not loaded.\n", path,
-                image.size.width, image.size.height, limits.maxSide, limits.maxSide, limitName);
+    std::printf("Image %s is %d x %d pixels, more than the %d x %d %s; it is not loaded.\n",
+                shown.c_str(), image.size.width, image.size.height, limits.maxSide, limits.maxSide,
+                limitName);
     return nullptr;
   }
-  if (image.bitmap == nullptr) {
-    std::printf("%s : file not found.\n", path);
-    return nullptr;
-  }
-  al_convert_bitmap(image.bitmap);  // to a video bitmap, as the new-bitmap flags say
-  return image.bitmap;
+  // A missing file gets the one line; anything else first says what is wrong.
+  if (image.result != ImageLoadResult::Missing)
+    std::printf("Image %s: %s.\n", shown.c_str(), imageLoadReason(image).c_str());
+  std::printf("%s : file not found.\n", shown.c_str());
+  return nullptr;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "base/PrintablePath.h"
 #include "world/MazeScan.h"
 
 namespace {
@@ -22,47 +23,39 @@ class CellSink : public PixelSink {
   std::vector<MazeCell>& cells;
 };
 
+std::string tooLargeText(const LoadedImage& image) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%d x %d pixels, more than the %lld cells a maze may have "
+                "(2048 x 2048)", image.size.width, image.size.height,
+                static_cast<long long>(kMaxMazeCells));
+  return text;
+}
+
 }  // namespace
 
-MazeImageLoad loadMazeCells(const char* path, std::vector<MazeCell>& cells) {
+// Any shape, 4,194,304 x 1 included: only the number of cells is limited.
+ImageLimits mazeImageLimits() { return ImageLimits{INT_MAX, kMaxMazeCells}; }
+
+LoadedImage loadMazeCells(const char* path, std::vector<MazeCell>& cells) {
   cells.clear();
-  // Any shape, 4,194,304 x 1 included: only the number of cells is limited.
-  ImageLimits limits{INT_MAX, kMaxMazeCells};
   CellSink sink(cells);
-  ImageSize size;
-  MazeImageLoad load;
-  load.result = loadImagePixels(path, PixelLayout::Rgba, limits, sink, size);
-  load.width = size.width;
-  load.height = size.height;
-  if (!load.loaded()) std::vector<MazeCell>().swap(cells);  // half decoded: let it go
-  return load;
+  LoadedImage image = loadImagePixels(path, PixelLayout::Rgba, mazeImageLimits(), sink);
+  if (image.result != ImageLoadResult::Loaded) std::vector<MazeCell>().swap(cells);  // half decoded
+  return image;
 }
 
-std::string describeMazeLoadFailure(const MazeImageLoad& load) {
-  switch (load.result) {
-    case ImageLoadResult::Loaded: return "read";
-    case ImageLoadResult::CannotRead:
-      return "cannot be read (no such file, not a regular file, or no permission)";
-    case ImageLoadResult::NotAnImage: return "not a PNG or JPEG image";
-    case ImageLoadResult::TooLarge: {
-      char text[160];
-      std::snprintf(text, sizeof text,
-                    "%d x %d pixels, more than the %lld cells a maze may have (2048 x 2048)",
-                    load.width, load.height, static_cast<long long>(kMaxMazeCells));
-      return text;
-    }
-    case ImageLoadResult::Broken: return "the image is broken or cut short";
-  }
-  return "cannot be read";
+std::string describeMazeLoadFailure(const LoadedImage& image) {
+  if (image.result == ImageLoadResult::TooLarge) return tooLargeText(image);
+  return imageLoadReason(image);
 }
 
-void reportMazeLoadFailure(const char* path, const MazeImageLoad& load) {
-  if (load.result == ImageLoadResult::TooLarge) {
-    std::printf(
-        "Maze image %s is %d x %d pixels, more than the %lld cells a maze may have "
-        "(2048 x 2048); the level is left empty.\n",
-        path, load.width, load.height, static_cast<long long>(kMaxMazeCells));
+void reportMazeImageFailure(const char* path, const LoadedImage& image) {
+  std::string shown = printablePath(path);
+  if (image.result == ImageLoadResult::TooLarge) {
+    std::printf("Maze image %s is %s; the level is left empty.\n", shown.c_str(),
+                tooLargeText(image).c_str());
     return;
   }
-  std::printf("Could not load scene from image file: %s\n", path);
+  std::printf("Maze image %s: %s.\n", shown.c_str(), imageLoadReason(image).c_str());
+  std::printf("Could not load scene from image file: %s\n", shown.c_str());
 }

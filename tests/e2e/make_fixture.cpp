@@ -12,6 +12,10 @@
 //   make_fixture truncated-png FILE W H a 68-byte PNG claiming W x H, cut short
 //   make_fixture jpeg-claiming FILE W H a small JPEG claiming W x H, with a
 //                                       stray byte before its frame header
+//   make_fixture jpeg-scans FILE W H N  a progressive JPEG of W x H grey whose
+//                                       last scan is repeated to N scans
+//   make_fixture jpeg-marker FILE W H   a JPEG whose compressed data is broken
+//                                       off by a marker in its middle
 //   make_fixture seeds DIR              the image decoder's fuzz seeds (all of
 //                                       the above, small, and one image of
 //                                       every colour type)
@@ -66,6 +70,8 @@ int writeSeeds(const std::string& dir) {
       {"cut_short_4194305x1.png", truncatedPng(2048 * 2048 + 1, 1)},
       {"stray_byte_20000x20000.jpg", jpegClaimingSize(20000, 20000)},
       {"stray_byte_16x16.jpg", jpegClaimingSize(16, 16)},
+      {"scans_120.jpg", jpegWithScans(16, 16, 120)},
+      {"marker_in_data.jpg", jpegWithMarkerInData(16, 16)},
       {"maze_clear_floors.png",
        encodePng(5, 5, PngColour::Rgba8, [](int x, int y) { return alphaMaze(x, y, false, 0, 255); })},
       {"maze_palette_clear.png",
@@ -87,7 +93,8 @@ int writeSeeds(const std::string& dir) {
 int usage() {
   std::fprintf(stderr,
                "usage: make_fixture maze-alpha FILE clear-floors|alpha-254|palette-clear\n"
-               "       make_fixture line|truncated-png|jpeg-claiming FILE W H\n"
+               "       make_fixture line|truncated-png|jpeg-claiming|jpeg-marker FILE W H\n"
+               "       make_fixture jpeg-scans FILE W H N\n"
                "       make_fixture seeds DIR\n");
   return 2;
 }
@@ -121,6 +128,11 @@ int main(int argc, char** argv) {
     } else {
       return usage();
     }
+  } else if (what == "jpeg-scans") {
+    if (argc != 6) return usage();
+    int w = std::atoi(argv[3]), h = std::atoi(argv[4]), n = std::atoi(argv[5]);
+    if (w <= 0 || h <= 0 || n <= 0) return usage();
+    bytes = jpegWithScans(w, h, n);
   } else {
     if (argc != 5) return usage();
     int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
@@ -134,6 +146,8 @@ int main(int argc, char** argv) {
       bytes = truncatedPng(w, h);
     } else if (what == "jpeg-claiming") {
       bytes = jpegClaimingSize(w, h);
+    } else if (what == "jpeg-marker") {
+      bytes = jpegWithMarkerInData(w, h);
     } else {
       return usage();
     }

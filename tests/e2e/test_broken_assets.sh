@@ -65,10 +65,15 @@ run_case "every file empty" \
   "assets/fonts/freesans_font.png : file not found." \
   "Couldn't load model. Error Importing Asset: $obj (OBJ-file is too small.)" \
   "Could not load scene from image file: $maze"
+# A JPEG cut in half is refused as a PNG is, not filled out with grey.
 run_case "images cut in half" \
   'for f in $('"$images"'); do truncate -s $(( $(stat -c %s "$f") / 2 )) "$f"; done' \
+  "Image assets/skybox_front.png: the file is cut short: it ends before the image does." \
   "assets/skybox_front.png : file not found." \
   "assets/fonts/freesans_font.png : file not found." \
+  "Image assets/grass_tex_2.jpg: the file is cut short: it ends before the image does." \
+  "assets/grass_tex_2.jpg : file not found." \
+  "Maze image $maze: the file is cut short: it ends before the image does." \
   "Could not load scene from image file: $maze"
 # 68-byte PNGs whose headers claim large images, and small JPEGs claiming
 # huge ones behind a stray byte that libjpeg skips: what fits a texture is
@@ -105,6 +110,7 @@ run_case "a maze of alpha 254 everywhere" "$fixture maze-alpha $maze alpha-254" 
   're:Time taken to create scene array: [0-9.]+ seconds' "!has no red start cell"
 run_case "images of random bytes" \
   'for f in $('"$images"'); do head -c 4096 /dev/urandom > "$f"; done' \
+  "Image assets/skybox_top.png: not a PNG or JPEG image." \
   "assets/skybox_top.png : file not found." \
   "assets/circle_white_grad.png : file not found." \
   "Could not load scene from image file: $maze"

@@ -27,7 +27,7 @@ run --check clean.png
 expect_status 0 "a clean maze"
 expect_line "Checking maze image: clean.png"
 expect_line "Size: 7 x 4 cells. Cells are given as (column, row), from (0, 0) at the top-left."
-expect_line "Cells: 19 wall, 8 grass, 1 start, 0 blue, 0 empty."
+expect_line "Cells: 19 wall, 8 grass, 1 start, 0 blue, 0 goal, 0 empty."
 expect_line "Start: (1, 1)."
 expect_line "Colours that mean nothing: none."
 expect_line "Unreachable floor: none; the start reaches all 9 floor cells."
@@ -39,8 +39,8 @@ expect_line "Exits: one, (6, 2), 6 steps from the start."
 maze closed.png "#####" "#R..#" "#####"
 run --check closed.png
 expect_status 0 "a maze without an exit"
-expect_line "Exits: no exit: the maze has no goal."
-expect_line "Verdict: playable, but: no exit."
+expect_line "Exits: no exit and no goal cell: the maze has no goal."
+expect_line "Verdict: playable, but: no exit and no goal cell."
 
 # No red start: the game's own fallback is named.
 maze nored.png "#####" "#.B.#" "#.#.#" "#####"
@@ -73,22 +73,66 @@ expect_pixel marked.png 80 176 "0 190 255" "the path at exit (2, 5)"
 expect_pixel marked.png 80 144 "0 190 255" "the path at (2, 4), the exit's only way in"
 expect_pixel marked.png 37 37 "255 220 0" "the ring of the start (1, 1)"
 
-# Status 2: nothing the game can load, and a picture that cannot be written.
-run --check missing.png
-expect_status 2 "a missing file"
-expect_line "Could not load scene from image file: missing.png"
+# Status 2: nothing the game can load, each reason on a line of its own
+# naming the file, before the game's usual line; a PNG and a JPEG cut short
+# get the same one.
+cannot_load() {  # cannot_load FILE REASON WHAT
+  run --check "$1"
+  expect_status 2 "$3"
+  expect_line "Maze image $1: $2."
+  expect_line "Could not load scene from image file: $1"
+  expect_line "Verdict: the game cannot load this image."
+}
+cut_short="the file is cut short: it ends before the image does"
+cannot_load missing.png "no such file" "a missing file"
 head -c 3000 /dev/urandom > noise.png
-run --check noise.png
-expect_status 2 "random bytes"
-expect_line "Could not load scene from image file: noise.png"
+cannot_load noise.png "not a PNG or JPEG image" "random bytes"
 mkdir folder.png
-run --check folder.png
-expect_status 2 "a directory"
+cannot_load folder.png "a folder, not a file" "a directory"
+mkfifo pipe.png
+cannot_load pipe.png "a named pipe, not a regular file" "a named pipe"
+head -c "$(( $(stat -c %s problems.png) / 2 ))" problems.png > half.png
+cannot_load half.png "$cut_short" "a PNG cut in half"
+convert -size 64x48 xc:white -fill black -draw 'rectangle 0,0 63,3' -quality 95 whole.jpg
+run --check whole.jpg
+[ "$STATUS" -ne 2 ] || fail "a whole JPEG was not read"
+head -c "$(( $(stat -c %s whole.jpg) / 2 ))" whole.jpg > half.jpg
+cannot_load half.jpg "$cut_short" "a JPEG cut in half, once filled with grey"
+# 50,000 nearly empty scans, about 800 KB: once a minute's work, now refused
+# when the 101st scan begins.
+"$MAKE_FIXTURE" jpeg-scans scans.jpg 2048 2048 50000 || fail "no scan-heavy JPEG made"
+cannot_load scans.jpg "a JPEG of more than 100 scans (an ordinary progressive JPEG has about 10)" \
+  "a JPEG of 50,000 scans"
+"$MAKE_FIXTURE" jpeg-marker marker.jpg 64 64 || fail "no broken JPEG made"
+cannot_load marker.jpg "its image data is damaged" "a JPEG whose data breaks off at a marker"
+# Permission denied: root reads any file, so as root the reader runs as
+# nobody (the folder opened to it for the moment); without a way to do that
+# the case is left out, and said so.
+cp clean.png locked.png
+chmod 000 locked.png
+if [ "$(id -u)" -ne 0 ]; then
+  cannot_load locked.png "it cannot be read: permission denied" "a file that may not be read"
+elif command -v setpriv >/dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$GAME"; then
+  chmod 755 "$WORK"
+  env -u DISPLAY setpriv --reuid=65534 --regid=65534 --clear-groups "$GAME" --check locked.png \
+    </dev/null >"$LOG" 2>"$ERR"
+  STATUS=$?
+  chmod 700 "$WORK"
+  expect_status 2 "a file that may not be read"
+  expect_line "Maze image locked.png: it cannot be read: permission denied."
+  expect_line "Could not load scene from image file: locked.png"
+else
+  echo "SKIP: permission denied is not checked end to end: running as root, with no setpriv to run as another user"
+fi
 convert -size 2049x2048 xc:white toolarge.png
 run --check toolarge.png
 expect_status 2 "an image over the size limit"
 expect_line "re:Maze image toolarge.png is 2049 x 2048 pixels, more than .*"
 expect_line "Verdict: the game cannot load this image."
+
+# Pictures: written whole through a temporary beside them, never over
+# anything that is not a regular file; a link is followed to the file it
+# names.
 run --check clean.png --picture no/such/folder/out.png
 expect_status 2 "a picture that cannot be written"
 expect_line "Could not write the picture to no/such/folder/out.png: No such file or directory."
@@ -97,7 +141,64 @@ run --check clean.png --picture clean.png
 expect_status 2 "a picture over the maze"
 expect_line "The picture clean.png would overwrite the maze image; nothing checked."
 cmp -s clean.png before.png || fail "the maze image was overwritten"
-ls ./*.part* >/dev/null 2>&1 && fail "a temporary picture file was left behind"
+refused_picture() {  # refused_picture NAME REASON TYPE (as stat -c %F says)
+  run --check clean.png --picture "$1"
+  expect_status 2 "a picture over $3"
+  expect_line "Could not write the picture to $1: $2; nothing checked."
+  [ "$(stat -c %F "$1")" = "$3" ] || fail "$1 is now a $(stat -c %F "$1"), not a $3"
+}
+# A device made here, never the real /dev: as root, --picture /dev/null once
+# replaced the system's /dev/null with a regular file.
+if mknod null c 1 3 2>/dev/null; then
+  refused_picture null "it is a device, not a regular file" "character special file"
+  [ "$(stat -c %t,%T null)" = "1,3" ] || fail "the device is not the same device any more"
+  ln -s null link_to_null
+  refused_picture link_to_null "it is a link to a device, not to a regular file" "symbolic link"
+else
+  echo "SKIP: mknod is not allowed here: the device cases are left out"
+fi
+refused_picture pipe.png "it is a named pipe, not a regular file" "fifo"
+refused_picture folder.png "it is a folder, not a regular file" "directory"
+ln -s nowhere/picture.png dangling.png
+refused_picture dangling.png "it is a link to a file that does not exist" "symbolic link"
+mkdir real
+echo "old picture" > real/picture.png
+ln -s real/picture.png link.png
+run --check clean.png --picture link.png
+expect_status 0 "a picture through a link"
+expect_line "Picture: link.png, 32 pixels a cell."
+[ -L link.png ] || fail "the link was replaced"
+[ "$(convert real/picture.png -format '%m %w %h' info:)" = "PNG 224 128" ] || fail "the linked file is not the picture"
+# A long name that can be made can be written: the temporary's name does
+# not grow with it.
+long=$(printf 'p%.0s' $(seq 246)).png
+run --check clean.png --picture "$long"
+expect_status 0 "a picture with a 250-byte name"
+[ "$(convert "$long" -format '%m' info:)" = "PNG" ] || fail "no picture under a 250-byte name"
+ls -A | grep -q '^\.tarvish-' && fail "a temporary picture file was left behind"
+
+# Paths are printed with their control characters escaped: no file name
+# can forge a line of the report.
+run --check $'forged\nVerdict: playable.\x1b[2J.png'
+expect_status 2 "a missing maze with a line break in its name"
+expect_line 'Checking maze image: forged\nVerdict: playable.\x1b[2J.png'
+expect_line 'Maze image forged\nVerdict: playable.\x1b[2J.png: no such file.'
+expect_no_line $'\x1b'
+[ "$(grep -c '^Verdict' "$LOG")" = 1 ] || fail "a forged verdict line"
+
+# Output that cannot be written is a failure, with one line on standard error.
+lost_output() {  # lost_output STATUS ARGUMENTS...
+  local want=$1
+  shift
+  env -u DISPLAY "$GAME" "$@" </dev/null >/dev/full 2>"$ERR"
+  STATUS=$?
+  expect_status "$want" "$* > /dev/full"
+  [ "$(wc -l <"$ERR")" = 1 ] || fail "$* > /dev/full: not one line on standard error"
+  grep -q '^tarvish: standard output could not be written' "$ERR" || fail "$* > /dev/full: no line about it"
+}
+lost_output 1 --help
+lost_output 1 --version
+lost_output 2 --check clean.png
 
 # --help and --version print and succeed without a display; with one, they
 # still start nothing (no OpenGL line).

@@ -1,6 +1,7 @@
 # The goal: a tiny maze with an exit is escaped; the time is printed, a new
 # best is kept in the user's data folder, R runs again, and M shows the
-# minimap in the top-right corner. A damaged best-times file is set aside.
+# minimap in the top-right corner. A damaged best-times file is kept aside
+# under a name of its own.
 source "$(dirname "$0")/lib.sh" "$@"
 
 mkdir -p "$WORK/levels"
@@ -8,16 +9,11 @@ mkdir -p "$WORK/levels"
 python3 "$E2E_DIR/maze_png.py" "$WORK/levels/tiny.png" "######" "#R...." "######" || fail "no maze made"
 best="$XDG_DATA_HOME/tarvish/best_times.txt"
 
-# The camera starts looking along +z; a quarter turn to the left (523 pixels
-# at 0.003 radians each) looks along the corridor, +x.
-face_the_exit() {
-  xdotool mousemove_relative -- -262 0
-  xdotool mousemove_relative -- -261 0
-}
+# The cell ahead of the start along +z is a wall, so the run starts facing
+# the open way: along the corridor, +x, toward the exit.
 
 e2e_start_in "$WORK" levels/tiny.png
 expect_line "Best times: $best does not exist yet; starting a fresh record."
-face_the_exit
 xdotool keydown shift keydown w
 expect_line "re:Escaped in 0:0[0-9]\.[0-9]  New best!"
 xdotool keyup w keyup shift
@@ -28,8 +24,7 @@ import -window "$WID" "$WORK/escaped.png"
 
 # R: back at the start, the clock at zero; walking (not running) is slower:
 # an escape, but no new best.
-xdotool key r  # handled before the motion and the keys behind it
-face_the_exit
+xdotool key r  # handled before the keys behind it
 xdotool keydown w
 expect_line "re:Escaped in 0:0[3-9]\.[0-9]"
 xdotool keyup w
@@ -55,11 +50,12 @@ e2e_quit_and_check
 # A damaged record: said once, set aside when the next best is kept.
 printf 'tarvish best times\nthis is not a line\n' > "$best"
 e2e_start_in "$WORK" levels/tiny.png
-expect_line "Best times: $best is damaged (line 2); starting a fresh record, the old file to be kept as $best.damaged."
-face_the_exit
+expect_line "Best times: $best is damaged (line 2); starting a fresh record, the old file to be kept beside it."
 xdotool keydown shift keydown w
 expect_line "re:Escaped in 0:0[0-9]\.[0-9]  New best!"
 xdotool keyup w keyup shift
-grep -q 'this is not a line' "$best.damaged" || fail "the damaged file was not kept"
+pattern=$(printf %s "$best" | sed 's/[.]/\\./g')
+expect_line "re:Best times: the old record $pattern was kept as $pattern\.damaged-[0-9]{4}-[0-9]{2}-[0-9]{2}-1\."
+grep -q 'this is not a line' "$best".damaged-*-1 || fail "the damaged file was not kept"
 e2e_quit_and_check
 echo PASS

@@ -33,20 +33,25 @@ done
 [ -n "$seen" ] || fail "the view is not the blue maze's: only $share of it is its blue floor"
 e2e_quit_and_check
 
-# Missing, not an image, cut short, too large: refused before any window.
+# Missing, not an image, cut short, too large: refused before any window,
+# the reason on standard error, the path escaped so no name forges a line.
 printf 'not an image' > "$WORK/levels/text.png"
 head -c $(( $(stat -c %s "$WORK/levels/blue.png") / 2 )) "$WORK/levels/blue.png" > "$WORK/levels/cut.png"
 "$MAKE_FIXTURE" truncated-png "$WORK/levels/huge.png" 4096 4096 || fail "no fixture"
-for case in "nothere.png:cannot be read" "text.png:not a PNG or JPEG image" \
-            "cut.png:the image is broken or cut short" \
-            "huge.png:4096 x 4096 pixels, more than the 4194304 cells a maze may have (2048 x 2048)"; do
+forged=$'forged\nGame successfully ended\x1b[2J.png'
+for case in "nothere.png:no such file" "text.png:not a PNG or JPEG image" \
+            "cut.png:the file is cut short: it ends before the image does" \
+            "huge.png:4096 x 4096 pixels, more than the 4194304 cells a maze may have (2048 x 2048)" \
+            "$forged:no such file"; do
   name=${case%%:*}; reason=${case#*:}
   status=0
   (cd "$WORK" && exec env LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" "levels/$name" \
      </dev/null >"$LOG" 2>"$ERR") || status=$?
   [ "$status" -eq 2 ] || fail "levels/$name: exit status $status, expected 2"
-  grep -qF "tarvish: maze image levels/$name: $reason" "$ERR" || fail "levels/$name: no reason on standard error"
-  [ ! -s "$LOG" ] || fail "levels/$name: the game started (standard output: $(head -c 200 "$LOG"))"
+  shown=${name//$'\n'/\\n}; shown=${shown//$'\x1b'/\\x1b}
+  [ "$(cat "$ERR")" = "tarvish: maze image levels/$shown: $reason" ] ||
+    fail "levels/$shown: standard error is not the one line: $(cat "$ERR")"
+  [ ! -s "$LOG" ] || fail "levels/$shown: the game started (standard output: $(head -c 200 "$LOG"))"
 done
 [ -z "$(xdotool search --name '^Tarvish Game$' 2>/dev/null)" ] || fail "a window opened"
 echo PASS

@@ -68,7 +68,7 @@ cmp -s a.png old.png || fail "the old file was not replaced by the maze"
 mkdir folder.png
 run --random 41 --seed 7 --save folder.png
 expect_status 1 "saving over a folder"
-expect_line "Could not save the maze to folder.png: it exists and is not a regular file."
+expect_line "Could not save the maze to folder.png: it is a folder, not a regular file."
 [ -d folder.png ] && [ -z "$(ls -A folder.png)" ] || fail "the folder was touched"
 run --random 41 --seed 7 --save missing/a.png
 expect_status 1 "saving into a folder that is not there"
@@ -76,8 +76,15 @@ expect_line "Could not save the maze to missing/a.png: No such file or directory
 mkfifo pipe.png
 run --random 41 --seed 7 --save pipe.png
 expect_status 1 "saving over a named pipe"
+expect_line "Could not save the maze to pipe.png: it is a named pipe, not a regular file."
 [ -p pipe.png ] || fail "the pipe was replaced"
 [ -z "$(ls -A | grep '^\.tarvish-')" ] || fail "a temporary file was left behind"
+
+# A name with a line break in it is written as given and printed escaped.
+run --random 5 --seed 1 --save "$(printf 'two\nlines.png')"
+expect_status 0 "a name with a line break"
+expect_line 'Saved to two\nlines.png: the start at (1, 1), the exit at (4, 1), 7 steps away.'
+[ -f "$(printf 'two\nlines.png')" ] || fail "the file with a line break in its name was not written"
 
 # Mistakes: one line and the usage on standard error, status 2, nothing
 # written, nothing started.

@@ -50,10 +50,10 @@ TEST(Scene, PixelsAreReadInTheirOwnColours) {
   ALLEGRO_BITMAP* image = al_load_bitmap(path.c_str());
   ASSERT_NE(image, nullptr);
   std::vector<MazeCell> cells;
-  MazeImageLoad load = loadMazeCells(path.c_str(), cells);
-  ASSERT_TRUE(load.loaded());
-  EXPECT_EQ(load.width, 37);
-  EXPECT_EQ(load.height, 23);
+  LoadedImage load = loadMazeCells(path.c_str(), cells);
+  ASSERT_EQ(load.result, ImageLoadResult::Loaded);
+  EXPECT_EQ(load.size.width, 37);
+  EXPECT_EQ(load.size.height, 23);
   ASSERT_EQ(cells.size(), 37u * 23u);
   for (int y = 0; y < 23; ++y)
     for (int x = 0; x < 37; ++x) {
@@ -172,13 +172,18 @@ TEST(Scene, LoadSceneBuildsTheShippedMazeAndPlacesThePlayer) {
 TEST(Scene, MissingOrOversizedMazeLeavesTheLevelEmpty) {
   // A PNG header that claims 100000 x 100000 pixels: refused before decoding.
   std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x02\0\0\0", 29);
+  // The reason on a line of its own, then the line the game has always printed.
+  auto cannotLoad = [](const std::string& reason) {
+    return "Maze image assets/mazes/maze_02.png: " + reason +
+           ".\nCould not load scene from image file: assets/mazes/maze_02.png\n";
+  };
   struct Case {
     const char* name;
     std::string file;  // empty: no maze file at all
     std::string line;
   } cases[] = {
-      {"missing", "", "Could not load scene from image file: assets/mazes/maze_02.png\n"},
-      {"not an image", "garbage", "Could not load scene from image file: assets/mazes/maze_02.png\n"},
+      {"missing", "", cannotLoad("no such file")},
+      {"not an image", "garbage", cannotLoad("not a PNG or JPEG image")},
       {"too large", huge,
        "Maze image assets/mazes/maze_02.png is 100000 x 100000 pixels, more than the 4194304 cells "
        "a maze may have (2048 x 2048); the level is left empty.\n"},
@@ -187,9 +192,9 @@ TEST(Scene, MissingOrOversizedMazeLeavesTheLevelEmpty) {
        "Maze image assets/mazes/maze_02.png is 20000 x 20000 pixels, more than the 4194304 cells "
        "a maze may have (2048 x 2048); the level is left empty.\n"},
       {"cut short", truncatedPng(2048, 2048),
-       "Could not load scene from image file: assets/mazes/maze_02.png\n"},
-      {"a named pipe", "pipe", "Could not load scene from image file: assets/mazes/maze_02.png\n"},
-      {"a folder", "folder", "Could not load scene from image file: assets/mazes/maze_02.png\n"},
+       cannotLoad("the file is cut short: it ends before the image does")},
+      {"a named pipe", "pipe", cannotLoad("a named pipe, not a regular file")},
+      {"a folder", "folder", cannotLoad("a folder, not a file")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -312,7 +317,7 @@ TEST(Scene, AlphaIsIgnoredInMazeImages) {
                                    return p;
                                  }));
     std::vector<MazeCell> cells;
-    ASSERT_TRUE(loadMazeCells(path.c_str(), cells).loaded());
+    ASSERT_EQ(loadMazeCells(path.c_str(), cells).result, ImageLoadResult::Loaded);
     ASSERT_EQ(cells.size(), 25u);
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 5; ++x) {
@@ -339,12 +344,12 @@ TEST(Scene, LongThinMazesLoad) {
                                    return i == 0 ? kStart : i == 1 ? kFloor : kWall;
                                  }));
     std::vector<MazeCell> cells;
-    MazeImageLoad load;
+    LoadedImage load;
     std::string out = captureStdout([&] { load = loadMazeCells(path.c_str(), cells); });
-    ASSERT_TRUE(load.loaded()) << out;
+    ASSERT_EQ(load.result, ImageLoadResult::Loaded) << out;
     EXPECT_EQ(out, "");
-    EXPECT_EQ(load.width, w);
-    EXPECT_EQ(load.height, h);
+    EXPECT_EQ(load.size.width, w);
+    EXPECT_EQ(load.size.height, h);
     ASSERT_EQ(cells.size(), static_cast<size_t>(n));
     EXPECT_EQ(classifyCell(cells[0]), CellKind::Start);
     EXPECT_EQ(classifyCell(cells[1]), CellKind::Grass);

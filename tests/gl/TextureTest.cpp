@@ -48,7 +48,8 @@ TEST(Texture, LoadBindsTheTextureWithWrapAndFilters) {
 }
 
 // Missing, not an image, cut short, or not a regular file at all (a folder,
-// a named pipe that would block, a device that never ends): the same line.
+// a named pipe that would block, a device that never ends): the same line,
+// after a line that says why when the file is there.
 TEST(Texture, FailedLoadPrintsItsLineAndKeepsTheName) {
   std::string missing = (scratchDir() / "missing.png").string();
   std::string garbage = writeFile("garbage.png", "this is not an image");
@@ -57,13 +58,26 @@ TEST(Texture, FailedLoadPrintsItsLineAndKeepsTheName) {
   std::filesystem::create_directories(folder);
   std::string pipe = (scratchDir() / "texture_pipe.png").string();
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  for (const std::string& path : {missing, garbage, cut, folder, pipe, std::string("/dev/zero")}) {
+  struct Case {
+    std::string path;
+    const char* reason;  // null: no line of its own
+  } cases[] = {
+      {missing, nullptr},
+      {garbage, "not a PNG or JPEG image"},
+      {cut, "the file is cut short: it ends before the image does"},
+      {folder, "a folder, not a file"},
+      {pipe, "a named pipe, not a regular file"},
+      {"/dev/zero", "a device, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    const std::string& path = c.path;
     SCOPED_TRACE(path);
     Texture t;
     bool ok = true;
     std::string out = captureStdout([&] { ok = t.load(path.c_str(), false); });
     EXPECT_FALSE(ok);
-    EXPECT_EQ(out, path + " : file not found.\n");
+    EXPECT_EQ(out, (c.reason ? "Image " + path + ": " + c.reason + ".\n" : "") + path +
+                       " : file not found.\n");
     EXPECT_EQ(t.glTexture, 0u);
     EXPECT_EQ(t.bitmap, nullptr);
     EXPECT_EQ(t.getFileName(), path);

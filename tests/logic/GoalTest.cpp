@@ -182,19 +182,22 @@ TEST(Goal, BestTimesSurviveBadFilesAndFolders) {
   EXPECT_TRUE(t.record(7, 899));
   EXPECT_TRUE(t.record(9, 100));
   EXPECT_EQ(readFile(file), "tarvish best times\n0000000000000007 899\n0000000000000009 100\n");
+  // Beside the record only its lock: no temporary left behind.
   for (const fs::directory_entry& e : fs::directory_iterator(file.parent_path()))
-    EXPECT_EQ(e.path(), file) << "a temporary file was left behind";
+    EXPECT_TRUE(e.path() == file || e.path() == file.string() + ".lock") << e.path();
 
-  // Damaged: a fresh record; the old file is set aside, not overwritten.
+  // Damaged: a fresh record; the old file is set aside, not overwritten
+  // (the kept copies' names: BestTimesTest).
   {
     std::ofstream(file) << "tarvish best times\nnot a line\n";
     BestTimes damaged;
     out = captured([&] { damaged.load(file.string()); });
     EXPECT_EQ(out, "Best times: " + file.string() + " is damaged (line 2); starting a fresh record, "
-                   "the old file to be kept as " + file.string() + ".damaged.\n");
+                   "the old file to be kept beside it.\n");
     EXPECT_TRUE(damaged.entries.empty());
-    EXPECT_TRUE(damaged.record(3, 50));
-    EXPECT_EQ(readFile(file.string() + ".damaged"), "tarvish best times\nnot a line\n");
+    out = captured([&] { EXPECT_TRUE(damaged.record(3, 50)); });
+    EXPECT_EQ(out.rfind("Best times: the old record " + file.string() + " was kept as " +
+                        file.string() + ".damaged-", 0), 0u) << out;
     EXPECT_EQ(readFile(file), "tarvish best times\n0000000000000003 50\n");
   }
 
@@ -207,7 +210,8 @@ TEST(Goal, BestTimesSurviveBadFilesAndFolders) {
   fs::path big = dir.path / "big";
   std::ofstream(big) << std::string(2 << 20, 'x');
   out = captured([&] { other.load(big.string()); });
-  EXPECT_NE(out.find("could not be read (larger than 1 MiB)"), std::string::npos) << out;
+  EXPECT_EQ(out, "Best times: " + big.string() + " is larger than 1 MiB; starting a fresh record, "
+                 "the old file to be kept beside it.\n");
 
   // A folder that cannot be written: the new best is still told, not saved.
   if (geteuid() != 0) {  // root writes anywhere

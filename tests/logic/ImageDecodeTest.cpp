@@ -208,19 +208,28 @@ TEST(ImageDecode, SizeIsKnownAndCheckedBeforeAnyPixel) {
 }
 
 // Files cut short, of random bytes, with a bad checksum or of no format the
-// game reads: a status, never a crash, and (checked by the sanitizer build)
-// nothing left allocated. A PNG is only ever Ok whole.
+// game reads: a status that says which, never a crash, and (checked by the
+// sanitizer build) nothing left allocated. A PNG or a JPEG cut anywhere
+// after its signature is Truncated, never Ok: no pixel is made up for the
+// part that is missing.
 TEST(ImageDecode, BrokenFilesAreRefused) {
   std::string png = encodePng(37, 23, PngColour::Rgba8, noise);
   std::string jpeg = encodeJpeg(37, 23, noise);
-  for (size_t cut = 0; cut < png.size(); cut += 7) {
-    VectorSink sink(4);
-    ImageSize size;
-    DecodeStatus status =
-        decodeBytes(png.substr(0, cut), PixelLayout::RgbaPremultiplied, kTextureLimits, sink, size);
-    ASSERT_NE(status, DecodeStatus::Ok) << cut;
-    ASSERT_NE(status, DecodeStatus::TooLarge) << cut;
-  }
+  std::string progressive = encodeJpeg(37, 23, noise, false, true);
+  struct Whole {
+    const char* name;
+    const std::string& bytes;
+    size_t signature;  // shorter than this, the format cannot be told
+  } wholes[] = {{"png", png, 8}, {"jpeg", jpeg, 2}, {"progressive jpeg", progressive, 2}};
+  for (const Whole& w : wholes)
+    for (size_t cut = 0; cut < w.bytes.size(); cut += cut < 64 ? 1 : 5) {
+      SCOPED_TRACE(std::string(w.name) + " cut at " + std::to_string(cut));
+      VectorSink sink(4);
+      ImageSize size;
+      DecodeStatus status =
+          decodeBytes(w.bytes.substr(0, cut), PixelLayout::RgbaPremultiplied, kTextureLimits, sink, size);
+      ASSERT_EQ(status, cut < w.signature ? DecodeStatus::NotAnImage : DecodeStatus::Truncated);
+    }
   std::string badCrc = png;
   badCrc[png.size() - 20] ^= 0x55;  // inside the last IDAT
   std::string random;
@@ -229,15 +238,23 @@ TEST(ImageDecode, BrokenFilesAreRefused) {
     const char* name;
     std::string bytes;
     DecodeStatus status;
+    bool headerKnown;  // whether readImageSize finds the size
   } cases[] = {
-      {"png cut short, 2048 x 2048", truncatedPng(2048, 2048), DecodeStatus::Broken},
-      {"png with a bad checksum", badCrc, DecodeStatus::Broken},
-      {"only a png signature", png.substr(0, 8), DecodeStatus::NotAnImage},
-      {"only the start of a jpeg", jpeg.substr(0, 2), DecodeStatus::NotAnImage},
-      {"a jpeg's header without its tables", jpeg.substr(0, 20), DecodeStatus::NotAnImage},
-      {"random bytes", random, DecodeStatus::NotAnImage},
-      {"a bitmap file", "BM" + std::string(60, '\0'), DecodeStatus::NotAnImage},
-      {"text", "this is not an image", DecodeStatus::NotAnImage},
+      {"png cut short, 2048 x 2048", truncatedPng(2048, 2048), DecodeStatus::Truncated, true},
+      {"png cut in half", png.substr(0, png.size() / 2), DecodeStatus::Truncated, true},
+      {"png without its end chunk", png.substr(0, png.size() - 12), DecodeStatus::Truncated, true},
+      {"png with a bad checksum", badCrc, DecodeStatus::Broken, true},
+      {"only a png signature", png.substr(0, 8), DecodeStatus::Truncated, false},
+      {"jpeg cut in half", jpeg.substr(0, jpeg.size() / 2), DecodeStatus::Truncated, true},
+      {"progressive jpeg cut in half", progressive.substr(0, progressive.size() / 2),
+       DecodeStatus::Truncated, true},
+      {"jpeg without its end marker", jpeg.substr(0, jpeg.size() - 2), DecodeStatus::Truncated, true},
+      {"jpeg with a marker in its data", jpegWithMarkerInData(37, 23), DecodeStatus::Broken, true},
+      {"only the start of a jpeg", jpeg.substr(0, 2), DecodeStatus::Truncated, false},
+      {"a jpeg's header without its tables", jpeg.substr(0, 20), DecodeStatus::Truncated, false},
+      {"random bytes", random, DecodeStatus::NotAnImage, false},
+      {"a bitmap file", "BM" + std::string(60, '\0'), DecodeStatus::NotAnImage, false},
+      {"text", "this is not an image", DecodeStatus::NotAnImage, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -245,7 +262,41 @@ TEST(ImageDecode, BrokenFilesAreRefused) {
     ImageSize size;
     EXPECT_EQ(decodeBytes(c.bytes, PixelLayout::RgbaPremultiplied, kMazeLimits, sink, size), c.status);
     ImageSize header;
-    EXPECT_EQ(sizeOfBytes(c.bytes, header), c.status == DecodeStatus::Broken);
+    EXPECT_EQ(sizeOfBytes(c.bytes, header), c.headerKnown);
+  }
+  // A harmless warning is no reason to refuse: a stray byte before a marker.
+  VectorSink sink(3);
+  ImageSize size;
+  EXPECT_EQ(decodeBytes(jpegClaimingSize(16, 16), PixelLayout::Rgb, kMazeLimits, sink, size),
+            DecodeStatus::Ok);
+}
+
+// Every scan of a progressive JPEG is a pass over the whole image: a file of
+// many empty scans is refused once it passes the limit, whatever its size,
+// while a file of exactly as many is read. (How fast the refusal is, is
+// measured in bench/, not here.)
+TEST(ImageDecode, JpegScansAreBounded) {
+  struct Case {
+    int side, scans;
+    DecodeStatus status;
+  } cases[] = {
+      {64, 10, DecodeStatus::Ok},  // as an encoder makes it
+      {64, kMaxJpegScans, DecodeStatus::Ok},
+      {64, kMaxJpegScans + 1, DecodeStatus::TooManyScans},
+      {512, 50000, DecodeStatus::TooManyScans},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.side) + " x " + std::to_string(c.side) + ", " +
+                 std::to_string(c.scans) + " scans");
+    std::string jpeg = jpegWithScans(c.side, c.side, c.scans);
+    ASSERT_EQ(jpegScanCount(jpeg), c.scans);
+    VectorSink sink(3);
+    ImageSize size;
+    EXPECT_EQ(decodeBytes(jpeg, PixelLayout::Rgb, kTextureLimits, sink, size), c.status);
+    EXPECT_EQ(size.width, c.side);
+    if (c.status == DecodeStatus::Ok) {
+      EXPECT_NEAR(sink.at(c.side / 2, c.side / 2)[0], 128, 2);
+    }
   }
 }
 

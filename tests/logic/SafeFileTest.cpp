@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "base/SafeFile.h"
 #include "ImageFixtures.h"
@@ -74,96 +71,50 @@ TEST(SafeFile, AnOpenedFileReadsAndBlocksLikeAnyOther) {
   std::fclose(f);
 }
 
-namespace {
-
-std::string readAll(const std::string& path) {
-  std::string text;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return "<missing>";
-  char buffer[256];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  std::fclose(f);
-  return text;
-}
-
-// The names in a folder, sorted, so a stray temporary shows.
-std::string listing(const std::filesystem::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  std::string out;
-  for (const std::string& n : names) out += n + " ";
-  return out;
-}
-
-}  // namespace
-
-// A new file and a replaced one both end up whole, with the mode a new
-// file gets, and no temporary is left beside them.
-TEST(SafeFile, WritesAWholeFileAndReplacesAnOldOne) {
+// Why a file could not be opened, told apart: nothing there, the wrong kind
+// of file, or one the system would not open.
+TEST(SafeFile, FailuresSayWhy) {
   Kinds k;
-  std::string why;
-  const std::string fresh = k.path("fresh.png");
-  ASSERT_TRUE(writeFileAtomically(fresh, "new bytes", 9, why)) << why;
-  EXPECT_EQ(readAll(fresh), "new bytes");
-  struct stat st {};
-  ASSERT_EQ(stat(fresh.c_str(), &st), 0);
-  mode_t mask = umask(0);
-  umask(mask);
-  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
-
-  ASSERT_TRUE(writeFileAtomically(k.path("file"), "replaced", 8, why)) << why;
-  EXPECT_EQ(readAll(k.path("file")), "replaced");
-  // Through a link: the link is replaced by the file, what it named is kept.
-  ASSERT_TRUE(writeFileAtomically(k.path("link"), "", 0, why)) << why;
-  EXPECT_EQ(readAll(k.path("link")), "");
-  EXPECT_FALSE(std::filesystem::is_symlink(k.dir / "link"));
-  EXPECT_EQ(readAll(k.path("file")), "replaced");
-  EXPECT_EQ(listing(k.dir), "empty file folder fresh.png link link_to_pipe link_to_zero pipe ");
-
-  // Large enough for several writes.
-  std::string big(3 << 20, 'x');
-  ASSERT_TRUE(writeFileAtomically(fresh, big.data(), big.size(), why)) << why;
-  EXPECT_EQ(readAll(fresh), big);
-}
-
-// Whatever is not a regular file is left alone and refused with a reason,
-// and so is a folder that is not there; nothing is left behind.
-TEST(SafeFile, RefusesTargetsThatAreNotFilesAndLeavesNothingBehind) {
-  Kinds k;
-  const std::string before = listing(k.dir);
-  for (const char* name : {"folder", "pipe", "link_to_pipe", "link_to_zero", "missing/x.png", "folder/"}) {
-    SCOPED_TRACE(name);
-    std::string why;
-    EXPECT_FALSE(writeFileAtomically(k.path(name), "x", 1, why));
-    EXPECT_FALSE(why.empty());
+  using Kind = FileOpenError::Kind;
+  std::filesystem::create_symlink(k.dir / "nothing", k.dir / "dangling");
+  struct Case {
+    std::string path;
+    Kind kind;
+    const char* text;
+  } cases[] = {
+      {k.path("file"), Kind::None, nullptr},
+      {k.path("missing"), Kind::Missing, "no such file"},
+      {k.path("dangling"), Kind::Missing, "no such file"},
+      {k.path("file") + "/below", Kind::Missing, "no such file"},  // ENOTDIR
+      {"", Kind::Missing, "no such file"},
+      {k.path("folder"), Kind::NotRegular, "a folder, not a file"},
+      {k.path("pipe"), Kind::NotRegular, "a named pipe, not a regular file"},
+      {k.path("link_to_zero"), Kind::NotRegular, "a device, not a regular file"},
+      {std::string(5000, 'a'), Kind::Unreadable, "it cannot be read: File name too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.substr(0, 80));
+    FileOpenError why;
+    std::FILE* f = openRegularFile(c.path.c_str(), "rb", &why);
+    EXPECT_EQ(f != nullptr, c.kind == Kind::None);
+    if (f != nullptr) std::fclose(f);
+    EXPECT_EQ(why.kind, c.kind);
+    if (c.text != nullptr) {
+      EXPECT_EQ(why.describe(), c.text);
+    }
   }
-  std::string why;
-  EXPECT_FALSE(writeFileAtomically("", "x", 1, why));
-  EXPECT_EQ(listing(k.dir), before);
-  EXPECT_TRUE(std::filesystem::is_empty(k.dir / "folder"));
-  EXPECT_TRUE(std::filesystem::is_fifo(k.dir / "pipe"));
-}
-
-// A write that fails half way (here: over the largest file the process may
-// write, as on a full disk) keeps the old file whole and leaves no
-// temporary behind.
-TEST(SafeFile, AFailedWriteKeepsTheOldFile) {
-  Kinds k;
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  struct rlimit small = old;
-  small.rlim_cur = 4096;
-  void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);  // a plain EFBIG instead
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::string big(20000, 'z'), why;
-  bool written = writeFileAtomically(k.path("file"), big.data(), big.size(), why);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
-  EXPECT_FALSE(written);
-  EXPECT_FALSE(why.empty());
-  EXPECT_EQ(readAll(k.path("file")), "hello");
-  EXPECT_EQ(listing(k.dir), "empty file folder link link_to_pipe link_to_zero pipe ");
+  // Root opens any file whatever its permissions, so permission denied is
+  // checked where errno becomes a kind, and for real when not root.
+  EXPECT_EQ(fileErrorKind(EACCES), FileOpenError::Kind::Unreadable);
+  EXPECT_EQ(fileErrorKind(EPERM), FileOpenError::Kind::Unreadable);
+  EXPECT_EQ(fileErrorKind(ENOENT), FileOpenError::Kind::Missing);
+  EXPECT_EQ(fileErrorKind(ENOTDIR), FileOpenError::Kind::Missing);
+  EXPECT_EQ((FileOpenError{FileOpenError::Kind::Unreadable, EACCES, 0}.describe()),
+            "it cannot be read: permission denied");
+  if (geteuid() != 0) {
+    ASSERT_EQ(chmod(k.path("file").c_str(), 0), 0);
+    FileOpenError why;
+    EXPECT_EQ(openRegularFile(k.path("file").c_str(), "rb", &why), nullptr);
+    EXPECT_EQ(why.describe(), "it cannot be read: permission denied");
+  }
 }

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -178,6 +179,71 @@ std::string jpegClaimingSize(int width, int height) {
   jpeg[sof + 7] = static_cast<char>(width >> 8);
   jpeg[sof + 8] = static_cast<char>(width);
   jpeg.insert(sof, 1, '\x00');  // the stray byte
+  return jpeg;
+}
+
+namespace {
+
+// Where each marker segment of a JPEG begins, up to its end-of-image
+// marker; a scan's segment runs on over its compressed data, to the next
+// marker that is neither a stuffed 0xFF nor a restart marker.
+std::vector<size_t> jpegSegments(const std::string& jpeg, size_t& end) {
+  auto at = [&](size_t i) { return static_cast<uint8_t>(jpeg[i]); };
+  std::vector<size_t> starts;
+  size_t pos = 2;  // after start-of-image
+  while (pos + 4 <= jpeg.size() && at(pos) == 0xFF && at(pos + 1) != 0xD9) {
+    starts.push_back(pos);
+    size_t next = pos + 2 + (size_t(at(pos + 2)) << 8 | at(pos + 3));
+    if (at(pos + 1) == 0xDA)
+      while (next + 1 < jpeg.size() &&
+             !(at(next) == 0xFF && at(next + 1) != 0x00 && (at(next + 1) < 0xD0 || at(next + 1) > 0xD7)))
+        ++next;
+    pos = next;
+  }
+  end = pos;
+  return starts;
+}
+
+}  // namespace
+
+std::string jpegWithScans(int width, int height, int scans) {
+  std::string jpeg = encodeJpeg(width, height, [](int, int) { return Rgba{128, 128, 128, 255}; },
+                                false, true);
+  size_t end = 0;
+  std::vector<size_t> segments = jpegSegments(jpeg, end);
+  size_t last = 0;
+  int count = 0;
+  for (size_t s : segments)
+    if (static_cast<uint8_t>(jpeg[s + 1]) == 0xDA) last = s, ++count;
+  if (count == 0) return "";
+  std::string scan = jpeg.substr(last, end - last);
+  std::string out = jpeg.substr(0, end);
+  out.reserve(out.size() + scan.size() * static_cast<size_t>(std::max(0, scans - count)) + 2);
+  for (int i = count; i < scans; ++i) out += scan;
+  return out + jpeg.substr(end);
+}
+
+int jpegScanCount(const std::string& jpeg) {
+  size_t end = 0;
+  int count = 0;
+  for (size_t s : jpegSegments(jpeg, end))
+    if (static_cast<uint8_t>(jpeg[s + 1]) == 0xDA) ++count;
+  return count;
+}
+
+std::string jpegWithMarkerInData(int width, int height) {
+  std::string jpeg = encodeJpeg(width, height, [](int x, int y) {
+    return Rgba{static_cast<uint8_t>(x * 37 + y * 11), static_cast<uint8_t>(x * 5 + y * 91),
+                static_cast<uint8_t>(x * 201 + y * 3), 255};
+  });
+  size_t end = 0;
+  std::vector<size_t> segments = jpegSegments(jpeg, end);
+  size_t scan = 0;
+  for (size_t s : segments)
+    if (static_cast<uint8_t>(jpeg[s + 1]) == 0xDA) scan = s;
+  size_t middle = scan + (end - scan) / 2;
+  jpeg[middle] = '\xFF';
+  jpeg[middle + 1] = '\xD9';
   return jpeg;
 }
 

@@ -39,5 +39,20 @@ std::string truncatedPng(int width, int height);
 // warning) and would decode the whole claimed size.
 std::string jpegClaimingSize(int width, int height);
 
+// A progressive JPEG of a flat grey image whose last scan is repeated until
+// the file holds `scans` scans: each repeat costs the decoder a pass over
+// the image's blocks and the file next to nothing (about 20 bytes), the
+// shape of a file that would hold a reader for a minute. libjpeg only warns
+// that the progression makes no sense, and decodes it.
+std::string jpegWithScans(int width, int height, int scans);
+
+// The number of scans (start-of-scan markers) in a JPEG's bytes.
+int jpegScanCount(const std::string& jpeg);
+
+// A baseline JPEG of noise with an end-of-image marker written over two
+// bytes in the middle of its compressed data: libjpeg would warn and fill
+// the rest of the image with grey.
+std::string jpegWithMarkerInData(int width, int height);
+
 // Writes bytes to a file; false on failure.
 bool writeBytes(const std::string& path, const std::string& bytes);
