@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "MazeGenerator.h"
+#include "world/MazeGenerator.h"
 
 namespace {
 std::atomic<size_t> inUse{0}, peak{0}, allocations{0};

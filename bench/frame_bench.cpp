@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "BenchSupport.h"
-#include "MazeGenerator.h"
+#include "world/MazeGenerator.h"
 
 namespace {
 

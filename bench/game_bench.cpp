@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "MazeGenerator.h"
+#include "world/MazeGenerator.h"
 #include "world/Collision.h"
 #include "base/Seams.h"
 #include "overlay/TextLayout.h"

@@ -4,7 +4,7 @@
 # Set TARVISH_BUILD_DIR and TARVISH_CMAKE_ARGS for another kind of build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh test
 
 build=${TARVISH_BUILD_DIR:-build}
 jobs=$(nproc 2>/dev/null || echo 2)

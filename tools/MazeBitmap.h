@@ -1,7 +1,7 @@
 #pragma once
 #include <allegro5/allegro.h>
 
-#include "MazeGenerator.h"
+#include "world/MazeGenerator.h"
 
 // A maze image as an Allegro memory bitmap, pixel for pixel, to hand to the
 // maze builder or to save. Needs Allegro initialised; the caller destroys

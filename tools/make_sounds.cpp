@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -150,11 +151,17 @@ int main(int argc, char** argv) {
     Samples samples;
   } sounds[] = {{"step.wav", step()},   {"bump.wav", bump()},   {"sparkle_loop.wav", sparkle()},
                 {"chime.wav", chime()}, {"click.wav", click()}};
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    std::fprintf(stderr, "make_sounds: could not make %s: %s\n", folder.c_str(),
+                 error.message().c_str());
+    return 1;
+  }
   for (const auto& s : sounds) {
     std::string path = folder + "/" + s.name;
     if (!write(path, wav(s.samples))) {
-      std::fprintf(stderr, "make_sounds: could not write %s (does %s exist?)\n", path.c_str(),
-                   folder.c_str());
+      std::fprintf(stderr, "make_sounds: could not write %s\n", path.c_str());
       return 1;
     }
     std::printf("%s\n", path.c_str());

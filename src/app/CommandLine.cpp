@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "world/RandomMaze.h"
+
 namespace {
 
 CommandLine failure(std::string error) {
@@ -16,15 +18,53 @@ CommandLine only(CommandLine::Action action) {
   return c;
 }
 
+// A whole number in plain decimal digits that fits 64 bits: no sign, no
+// spaces, no other base.
+bool parseDecimal(const std::string& text, uint64_t& value) {
+  if (text.empty()) return false;
+  value = 0;
+  for (char ch : text) {
+    if (ch < '0' || ch > '9') return false;
+    uint64_t digit = static_cast<uint64_t>(ch - '0');
+    if (value > (UINT64_MAX - digit) / 10) return false;  // over 2^64 - 1
+    value = value * 10 + digit;
+  }
+  return true;
+}
+
+// An option's value: "--name VALUE" or "--name=VALUE". Returns false when
+// `a` is not the option; sets `missing` when it is but has no value.
+bool optionValue(const std::vector<std::string>& args, size_t& i, const std::string& name,
+                 std::string& value, bool& missing) {
+  const std::string& a = args[i];
+  missing = false;
+  if (a == name) {
+    if (i + 1 >= args.size()) {
+      missing = true;
+      return true;
+    }
+    value = args[++i];
+  } else if (a.rfind(name + "=", 0) == 0) {
+    value = a.substr(name.size() + 1);
+  } else {
+    return false;
+  }
+  missing = value.empty();
+  return true;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine c;
   bool check = false, mazeGiven = false, optionsEnded = false, writeSettings = false;
+  bool randomGiven = false, saveGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     // "-" alone is a file name like any other (one that will not load).
     bool isOption = !optionsEnded && a.size() > 1 && a[0] == '-';
+    std::string value;
+    bool missing = false;
     if (!isOption) {
       if (a.empty()) return failure("the maze path is empty");
       if (mazeGiven) return failure("one maze at a time: '" + c.maze + "' and '" + a + "' given");
@@ -38,62 +78,74 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       return only(CommandLine::Action::Version);
     } else if (a == "--check") {
       check = true;
-    } else if (a == "--picture" || a.rfind("--picture=", 0) == 0) {
-      if (a == "--picture") {
-        if (i + 1 >= args.size()) return failure("option '--picture' needs a file name");
-        c.picture = args[++i];
-      } else {
-        c.picture = a.substr(10);
-      }
-      if (c.picture.empty()) return failure("option '--picture' needs a file name");
-    } else if (a == "--settings" || a.rfind("--settings=", 0) == 0) {
-      if (a == "--settings") {
-        if (i + 1 >= args.size()) return failure("option '--settings' needs a file name");
-        c.settings = args[++i];
-      } else {
-        c.settings = a.substr(11);
-      }
-      if (c.settings.empty()) return failure("option '--settings' needs a file name");
+    } else if (optionValue(args, i, "--picture", value, missing)) {
+      if (missing) return failure("option '--picture' needs a file name");
+      c.picture = value;
+    } else if (optionValue(args, i, "--fix", value, missing)) {
+      if (missing) return failure("option '--fix' needs a file name");
+      c.fix = value;
+    } else if (optionValue(args, i, "--settings", value, missing)) {
+      if (missing) return failure("option '--settings' needs a file name");
+      c.settings = value;
     } else if (a == "--write-settings") {
       writeSettings = true;
-    } else if (a == "--fix" || a.rfind("--fix=", 0) == 0) {
-      if (a == "--fix") {
-        if (i + 1 >= args.size()) return failure("option '--fix' needs a file name");
-        c.fix = args[++i];
-      } else {
-        c.fix = a.substr(6);
-      }
-      if (c.fix.empty()) return failure("option '--fix' needs a file name");
+    } else if (optionValue(args, i, "--random", value, missing)) {
+      if (missing) return failure("option '--random' needs a size");
+      if (randomGiven) return failure("option '--random' given twice");
+      uint64_t size = 0;
+      if (!parseDecimal(value, size) || size > static_cast<uint64_t>(kRandomMazeMaxSize) ||
+          !randomMazeSizeAllowed(static_cast<int>(size)))
+        return failure("option '--random' needs an odd size from 5 to 2047, not '" + value + "'");
+      c.randomSize = static_cast<int>(size);
+      randomGiven = true;
+    } else if (optionValue(args, i, "--seed", value, missing)) {
+      if (missing) return failure("option '--seed' needs a number");
+      if (c.seedGiven) return failure("option '--seed' given twice");
+      if (!parseDecimal(value, c.seed))
+        return failure("option '--seed' needs a whole number from 0 to 18446744073709551615, "
+                       "not '" + value + "'");
+      c.seedGiven = true;
+    } else if (optionValue(args, i, "--save", value, missing)) {
+      if (missing) return failure("option '--save' needs a file name");
+      if (saveGiven) return failure("option '--save' given twice");
+      c.save = value;
+      saveGiven = true;
     } else {
       return failure("unknown option '" + a + "'");
     }
   }
   if (!c.picture.empty() && !check) return failure("option '--picture' works only with --check");
+  if (!c.fix.empty() && !check) return failure("option '--fix' works only with --check");
+  if (c.seedGiven && !randomGiven) return failure("option '--seed' works only with --random");
+  if (saveGiven && !randomGiven) return failure("option '--save' works only with --random");
+  if (randomGiven && check) return failure("options '--random' and '--check' do not go together");
+  if (randomGiven && mazeGiven)
+    return failure("option '--random' makes its own maze; '" + c.maze + "' given too");
   if (writeSettings) {
-    if (check || mazeGiven) return failure("option '--write-settings' takes no maze and no --check");
+    if (check || mazeGiven || randomGiven)
+      return failure("option '--write-settings' takes no maze, no --check and no --random");
     c.action = CommandLine::Action::WriteSettings;
     return c;
   }
-  if (!c.fix.empty() && !check) return failure("option '--fix' works only with --check");
   if (check) {
     if (!mazeGiven) return failure("option '--check' needs a maze image");
     c.action = CommandLine::Action::Check;
   }
+  if (saveGiven) c.action = CommandLine::Action::SaveRandom;
   return c;
 }
 
-const char* usageText() {
-  return "Usage: tarvish [--settings FILE] [MAZE]\n"
-         "       tarvish --check MAZE [--picture OUT.png] [--fix FIXED.png]\n"
-         "       tarvish [--settings FILE] --write-settings\n"
-         "       tarvish --help | --version\n";
-}
+#define TARVISH_USAGE                                                        \
+  "Usage: tarvish [--settings FILE] [MAZE]\n"                                \
+  "       tarvish [--settings FILE] --random N [--seed S] [--save OUT.png]\n" \
+  "       tarvish --check MAZE [--picture OUT.png] [--fix FIXED.png]\n"      \
+  "       tarvish [--settings FILE] --write-settings\n"                      \
+  "       tarvish --help | --version\n"
+
+const char* usageText() { return TARVISH_USAGE; }
 
 const char* helpText() {
-  return "Usage: tarvish [--settings FILE] [MAZE]\n"
-         "       tarvish --check MAZE [--picture OUT.png] [--fix FIXED.png]\n"
-         "       tarvish [--settings FILE] --write-settings\n"
-         "       tarvish --help | --version\n"
+  return TARVISH_USAGE
          "\n"
          "A first-person 3-D maze game. It plays the maze image MAZE, or the shipped\n"
          "maze without one: every pixel is a cell, black (0, 0, 0) a wall, white\n"
@@ -102,6 +154,15 @@ const char* helpText() {
          "cell on the image's border is an exit. MAZE is relative to the working\n"
          "directory.\n"
          "\n"
+         "  --random N          play a fresh random maze of N x N cells (N odd, 5 to 2047),\n"
+         "                      the start in the top-left room and one exit on the border,\n"
+         "                      as far from the start as the maze allows. The seed is\n"
+         "                      printed; after an escape, N plays the next seed's maze\n"
+         "  --seed S            with --random: the maze's seed, a whole number from 0 to\n"
+         "                      18446744073709551615 (without one, a seed is drawn); the\n"
+         "                      same N and S give the same maze on every machine\n"
+         "  --save OUT.png      with --random: write the maze as a PNG instead of playing\n"
+         "                      it (no window); exit status 0 when written, 1 when not\n"
          "  --check MAZE        check a maze image without playing it: print a report of\n"
          "                      what the game will make of it and exit with status 0 if\n"
          "                      it is playable, 1 if it has problems, 2 if it cannot be\n"
@@ -125,5 +186,8 @@ const char* helpText() {
          "                      a file that is there\n"
          "  -h, --help          print this help and exit\n"
          "  --version           print the version and exit\n"
-         "  --                  end of options: a maze whose name begins with '-' follows\n";
+         "  --                  end of options: a maze whose name begins with '-' follows\n"
+         "\n"
+         "A mistake on the command line prints one line and the usage on standard\n"
+         "error and exits with status 2.\n";
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,9 @@
 // Allegro or OpenGL starts:
 //
 //   tarvish [--settings FILE] [MAZE]            play MAZE, or the shipped maze
+//   tarvish [--settings FILE] --random N [--seed S]
+//                                               play a fresh random maze
+//   tarvish --random N [--seed S] --save OUT.png  write it instead, no window
 //   tarvish --check MAZE [--picture OUT.png] [--fix FIXED.png]
 //                                               check a maze image, no window;
 //                                               mend a copy of it
@@ -18,13 +22,19 @@
 constexpr const char* kTarvishVersion = "1.0";
 
 struct CommandLine {
-  enum class Action { Play, Check, Help, Version, WriteSettings, Error };
+  enum class Action { Play, Check, SaveRandom, Help, Version, WriteSettings, Error };
   Action action = Action::Play;
   std::string maze;     // empty: the shipped maze (playing only)
   std::string picture;  // --picture: where the checker draws the maze; empty for none
   std::string settings; // --settings: the settings file; empty for the usual one
   std::string fix;      // --fix: where the checker writes a mended copy; empty for none
   std::string error;    // Action::Error: the one line that says what is wrong
+  // --random N: a random maze of N x N cells instead of a maze image; 0 for
+  // none. --seed S: its seed (without one, the game draws a seed).
+  int randomSize = 0;
+  bool seedGiven = false;
+  uint64_t seed = 0;
+  std::string save;  // --save: where the random maze is written instead of played
 };
 
 // `args` are the arguments after the program's name. Options and the maze

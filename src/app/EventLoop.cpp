@@ -134,6 +134,9 @@ void Game::onKeyDown(int keycode) {
       else
         pauseGame();
       break;
+    case KeyAction::NextMaze:
+      startNextMaze();  // only after escaping a random maze
+      break;
     case KeyAction::Count:
       break;
   }

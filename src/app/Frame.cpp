@@ -139,9 +139,16 @@ void Game::drawGoalOverlay(const glm::mat4& mvp, const OverlayLayout& layout) {
     } else {
       line[0] = '\0';
     }
-    const char* lines[] = {session.result, line, "", panels.runAgain.c_str(), "Escape: quit"};
+    // After a random maze, N plays the next one.
+    const bool next = canStartNextMaze();
+    const char* lines[] = {session.result,
+                           line,
+                           "",
+                           next ? panels.nextMaze.c_str() : panels.runAgain.c_str(),
+                           next ? panels.runAgain.c_str() : "Escape: quit",
+                           "Escape: quit"};
     if (!panels.paused && !panels.controlsShown)
-      panel.draw(gui.text, lines, 5, centerX, centerY, &mvp[0][0]);
+      panel.draw(gui.text, lines, next ? 6 : 5, centerX, centerY, &mvp[0][0]);
   } else if (run.hasGoal()) {
     formatRunTime(run.ticks, time, sizeof time);
     if (session.bestTicks) {

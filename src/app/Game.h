@@ -150,6 +150,14 @@ class Game {
   // controls' lines.
   void applySettings();
   void loadScene();
+  // The maze `level` names built into scene 1, the player on its start,
+  // its goal and best time: part of loadScene, and again for the next
+  // random maze.
+  void loadLevel();
+  // After escaping a random maze, N plays the next one (the same size, the
+  // next seed), built as at start-up, the run started afresh.
+  bool canStartNextMaze() const;
+  void startNextMaze();
   // Start-up, the first scene and the event loop: what the constructors run.
   void startAndPlay();
 

@@ -1,6 +1,10 @@
 #include "app/LevelSource.h"
 
+#include <unistd.h>
+
 #include <chrono>
+
+#include "world/MazeGenerator.h"
 
 bool LevelSource::preload(std::string& reason) {
   // Before start-up: Allegro's clock does not run yet.
@@ -10,4 +14,13 @@ bool LevelSource::preload(std::string& reason) {
   hasPreloaded = preloaded.result == ImageLoadResult::Loaded;
   if (!hasPreloaded) reason = describeMazeLoadFailure(preloaded);
   return hasPreloaded;
+}
+
+uint64_t drawRandomSeed() {
+  uint64_t now = static_cast<uint64_t>(
+      std::chrono::system_clock::now().time_since_epoch().count());
+  uint64_t ticks = static_cast<uint64_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count());
+  MazeRng mix(now ^ (ticks << 17) ^ (static_cast<uint64_t>(getpid()) << 40));
+  return mix.next();
 }

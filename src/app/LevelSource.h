@@ -1,19 +1,29 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "world/MazeImage.h"
 #include "world/MazeScan.h"
 
-// Where the level comes from: the shipped maze, or a maze image named on
-// the command line.
+// Where the level comes from: the shipped maze, a maze image named on the
+// command line, or a random maze (`--random N [--seed S]`), made in memory
+// from its size and seed and never written to a file to be played.
 //
 // A maze named on the command line is read before any window opens: one
 // that cannot be read is the player's mistake, said on standard error with
 // its reason, and nothing starts. The cells read then are the ones the
 // first level is built from, so the image is decoded once.
 struct LevelSource {
-  std::string path;  // as given; empty for the shipped maze
+  std::string path;  // as given; empty for the shipped maze (or a random one)
+
+  // A random maze of randomSize x randomSize cells from `seed`; 0: an image.
+  int randomSize = 0;
+  uint64_t seed = 0;
+  bool isRandom() const { return randomSize > 0; }
+  // The next random maze, after an escape: the same size, the next seed
+  // (after the largest comes 0).
+  void advance() { ++seed; }
 
   // A maze read ahead of start-up, taken (and let go) by the first load.
   std::vector<MazeCell> cells;
@@ -25,3 +35,8 @@ struct LevelSource {
   // describeMazeLoadFailure) in `reason`.
   bool preload(std::string& reason);
 };
+
+// A seed for a random maze when none was given: from the clock and the
+// process, mixed, so that two games started in the same second differ. Not
+// for anything that must be secret.
+uint64_t drawRandomSeed();

@@ -7,6 +7,7 @@
 #include "gfx/Skybox.h"
 #include "world/MazeImage.h"
 #include "world/MazeScan.h"
+#include "world/RandomMaze.h"
 #include "world/StartFacing.h"
 
 namespace {
@@ -29,26 +30,51 @@ void reportFallbackStart(const char* path, const MazeStart& found, float cellSiz
 }  // namespace
 
 void Game::loadScene() {
+  loadLevel();
+  buildSkybox(500.0f);
+  particles.init(particleProgram);
+  fillParticleColors(particles.colors);
+  gui.init(guiProgram);
+  minimap.init(guiProgram);
+  panel.init(guiProgram);
+}
+
+void Game::loadLevel() {
   sceneStack.resize(9);
   glm::vec3 start(0.0f, 0.0f, 0.0f);
+  // The level before (a random maze's, when the next one starts) lets go of
+  // its GPU memory before the new level asks for its own.
+  sceneStack[1].reset();
   sceneStack[1] = std::make_unique<Scene>();
   Scene* scene = sceneStack[1].get();
 
-  // The maze named on the command line, or the shipped one.
-  std::string path = level.path.empty() ? assetPath(asset::kMaze) : level.path;
-  std::printf("\nLoading scene from image: %s...\n", printablePath(path).c_str());
+  std::string path;
   std::vector<MazeCell> cells;
   LoadedImage load;
   double seconds = 0.0;
-  if (level.hasPreloaded) {  // read before the window opened
-    cells.swap(level.cells);
-    load = level.preloaded;
-    seconds = level.readSeconds;
-    level.hasPreloaded = false;
-  } else {
+  if (level.isRandom()) {
+    // Made in memory, never written to a file; the line names its seed.
+    path = randomMazeLine(level.randomSize, level.seed);
+    std::printf("\n%s\n", path.c_str());
     double t0 = gameClock();
-    load = loadMazeCells(path.c_str(), cells);
+    cells = mazeCellsOf(generateRandomMaze(level.randomSize, level.seed));
+    load.result = ImageLoadResult::Loaded;
+    load.size.width = load.size.height = level.randomSize;
     seconds = gameClock() - t0;
+  } else {
+    // The maze named on the command line, or the shipped one.
+    path = level.path.empty() ? assetPath(asset::kMaze) : level.path;
+    std::printf("\nLoading scene from image: %s...\n", printablePath(path).c_str());
+    if (level.hasPreloaded) {  // read before the window opened
+      cells.swap(level.cells);
+      load = level.preloaded;
+      seconds = level.readSeconds;
+      level.hasPreloaded = false;
+    } else {
+      double t0 = gameClock();
+      load = loadMazeCells(path.c_str(), cells);
+      seconds = gameClock() - t0;
+    }
   }
   if (load.result == ImageLoadResult::Loaded) {
     // Reading the pixels only; building the level follows.
@@ -82,13 +108,15 @@ void Game::loadScene() {
   session.begin(mazeGrid, cellSize, scene->cellKinds, scene->contentHash, bestTimesPath());
   seenCells.reset(scene->mazeWidth, scene->mazeHeight);
   lookAround();
+}
 
-  buildSkybox(500.0f);
-  particles.init(particleProgram);
-  fillParticleColors(particles.colors);
-  gui.init(guiProgram);
-  minimap.init(guiProgram);
-  panel.init(guiProgram);
+bool Game::canStartNextMaze() const { return level.isRandom() && session.run.won(); }
+
+void Game::startNextMaze() {
+  if (!canStartNextMaze()) return;
+  level.advance();
+  loadLevel();
+  restartRun();  // the start pose, the camera as at the start, the clock at zero
 }
 
 void Game::buildSkybox(float size) { buildSkyboxModel(skyboxModel, size, textureProgram); }

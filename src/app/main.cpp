@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Panels.h"
+#include "app/RandomMazeCommand.h"
 #include "app/Settings.h"
 #include "base/AssetPaths.h"
 #include "base/PrintablePath.h"
@@ -82,9 +83,18 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Check:
       // Status 2, as for a picture that cannot be written.
       return finishOutput(runCheckCommand(command.maze, command.picture, command.fix), 2);
+    case CommandLine::Action::SaveRandom:
     case CommandLine::Action::Play:
       break;
   }
+
+  // A random maze: its seed as given, or drawn (and printed with the maze).
+  LevelSource level;
+  level.path = command.maze;
+  level.randomSize = command.randomSize;
+  if (level.isRandom()) level.seed = command.seedGiven ? command.seed : drawRandomSeed();
+  if (command.action == CommandLine::Action::SaveRandom)  // 1 for a save not told
+    return finishOutput(runSaveRandomCommand(level.randomSize, level.seed, command.save), 1);
 
   // The game's own files are found from its data folder; the maze named on
   // the command line is taken as given, relative to the working directory.
@@ -92,8 +102,6 @@ int main(int argc, char** argv) {
   // A maze named on the command line that cannot be read is a mistake:
   // said on standard error, and no window opens.
   Settings settings = loadSettings(settingsPathOf(command), !command.settings.empty());
-  LevelSource level;
-  level.path = command.maze;
   if (!level.path.empty()) {
     std::string reason;
     if (!level.preload(reason)) {

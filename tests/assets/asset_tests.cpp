@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "MazeGenerator.h"
+#include "world/MazeGenerator.h"
 
 namespace {
 

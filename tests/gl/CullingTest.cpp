@@ -7,7 +7,7 @@
 
 #include "AllocationCounter.h"
 #include "GlTestMain.h"
-#include "MazeGenerator.h"
+#include "world/MazeGenerator.h"
 
 // Drawing only what the camera can see must not change a single pixel: the
 // same frame is drawn with the scene's culling on and off and compared,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ TEST(CommandLine, ParsesEveryForm) {
       {{"--settings"}, Action::Error, "", "", "option '--settings' needs a file name"},
       {{"--settings="}, Action::Error, "", "", "option '--settings' needs a file name"},
       {{"--write-settings", "m.png"}, Action::Error, "", "",
-       "option '--write-settings' takes no maze and no --check"},
+       "option '--write-settings' takes no maze, no --check and no --random"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -69,9 +70,79 @@ TEST(CommandLine, ParsesEveryForm) {
   }
 }
 
+// Random mazes: the size, the seed and where to save, and every way they
+// can be got wrong.
+TEST(CommandLine, ParsesRandomMazes) {
+  struct Case {
+    std::vector<std::string> args;
+    Action action;
+    int size;
+    bool seedGiven;
+    uint64_t seed;
+    std::string save, error;
+  } cases[] = {
+      {{"--random", "41"}, Action::Play, 41, false, 0, "", ""},
+      {{"--random=5"}, Action::Play, 5, false, 0, "", ""},
+      {{"--random", "2047", "--seed", "7"}, Action::Play, 2047, true, 7, "", ""},
+      {{"--seed=0", "--random", "0041"}, Action::Play, 41, true, 0, "", ""},
+      {{"--random", "41", "--seed", "18446744073709551615"}, Action::Play, 41, true, UINT64_MAX, "", ""},
+      {{"--random", "41", "--seed", "7", "--save", "a.png"}, Action::SaveRandom, 41, true, 7, "a.png", ""},
+      {{"--save=out/a b.png", "--random", "9"}, Action::SaveRandom, 9, false, 0, "out/a b.png", ""},
+      {{"--random", "41", "--save", "-dash.png"}, Action::SaveRandom, 41, false, 0, "-dash.png", ""},
+      {{"--random", "41", "--help"}, Action::Help, 0, false, 0, "", ""},
+      // Sizes: odd, from 5 to 2047, plain decimal.
+      {{"--random"}, Action::Error, 0, false, 0, "", "option '--random' needs a size"},
+      {{"--random="}, Action::Error, 0, false, 0, "", "option '--random' needs a size"},
+      {{"--random", "40"}, Action::Error, 0, false, 0, "", "option '--random' needs an odd size from 5 to 2047, not '40'"},
+      {{"--random", "3"}, Action::Error, 0, false, 0, "", "option '--random' needs an odd size from 5 to 2047, not '3'"},
+      {{"--random", "2049"}, Action::Error, 0, false, 0, "", "option '--random' needs an odd size from 5 to 2047, not '2049'"},
+      {{"--random", "-41"}, Action::Error, 0, false, 0, "", "option '--random' needs an odd size from 5 to 2047, not '-41'"},
+      {{"--random", "41x"}, Action::Error, 0, false, 0, "", "option '--random' needs an odd size from 5 to 2047, not '41x'"},
+      {{"--random", " 41"}, Action::Error, 0, false, 0, "", "option '--random' needs an odd size from 5 to 2047, not ' 41'"},
+      {{"--random", "4294967337"}, Action::Error, 0, false, 0, "", "option '--random' needs an odd size from 5 to 2047, not '4294967337'"},
+      {{"--random", "99999999999999999999999"}, Action::Error, 0, false, 0, "", "option '--random' needs an odd size from 5 to 2047, not '99999999999999999999999'"},
+      {{"--random", "41", "--random", "43"}, Action::Error, 0, false, 0, "", "option '--random' given twice"},
+      // Seeds: a whole number of 64 bits, nothing else.
+      {{"--random", "41", "--seed"}, Action::Error, 0, false, 0, "", "option '--seed' needs a number"},
+      {{"--random", "41", "--seed", "-1"}, Action::Error, 0, false, 0, "", "option '--seed' needs a whole number from 0 to 18446744073709551615, not '-1'"},
+      {{"--random", "41", "--seed", "+7"}, Action::Error, 0, false, 0, "", "option '--seed' needs a whole number from 0 to 18446744073709551615, not '+7'"},
+      {{"--random", "41", "--seed", "0x10"}, Action::Error, 0, false, 0, "", "option '--seed' needs a whole number from 0 to 18446744073709551615, not '0x10'"},
+      {{"--random", "41", "--seed", "7.5"}, Action::Error, 0, false, 0, "", "option '--seed' needs a whole number from 0 to 18446744073709551615, not '7.5'"},
+      {{"--random", "41", "--seed", "18446744073709551616"}, Action::Error, 0, false, 0, "", "option '--seed' needs a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
+      {{"--random", "41", "--seed", "1", "--seed", "2"}, Action::Error, 0, false, 0, "", "option '--seed' given twice"},
+      // What goes only with --random, and what does not go with it.
+      {{"--seed", "7"}, Action::Error, 0, false, 0, "", "option '--seed' works only with --random"},
+      {{"maze.png", "--seed", "7"}, Action::Error, 0, false, 0, "", "option '--seed' works only with --random"},
+      {{"--save", "a.png"}, Action::Error, 0, false, 0, "", "option '--save' works only with --random"},
+      {{"--random", "41", "--save"}, Action::Error, 0, false, 0, "", "option '--save' needs a file name"},
+      {{"--random", "41", "--save="}, Action::Error, 0, false, 0, "", "option '--save' needs a file name"},
+      {{"--random", "41", "--save", "a", "--save", "b"}, Action::Error, 0, false, 0, "", "option '--save' given twice"},
+      {{"--random", "41", "maze.png"}, Action::Error, 0, false, 0, "", "option '--random' makes its own maze; 'maze.png' given too"},
+      {{"--random", "41", "--check", "m.png"}, Action::Error, 0, false, 0, "", "options '--random' and '--check' do not go together"},
+      {{"--random", "41", "--picture", "p.png"}, Action::Error, 0, false, 0, "", "option '--picture' works only with --check"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += "[" + a + "] ";
+    SCOPED_TRACE(joined);
+    CommandLine parsed = parseCommandLine(c.args);
+    EXPECT_EQ(parsed.action, c.action);
+    EXPECT_EQ(parsed.error, c.error);
+    if (c.action == Action::Play || c.action == Action::SaveRandom) {
+      EXPECT_EQ(parsed.randomSize, c.size);
+      EXPECT_EQ(parsed.seedGiven, c.seedGiven);
+      EXPECT_EQ(parsed.seed, c.seed);
+      EXPECT_EQ(parsed.save, c.save);
+      EXPECT_EQ(parsed.maze, "");
+    }
+  }
+}
+
 TEST(CommandLine, UsageNamesEveryForm) {
   std::string usage = usageText();
   EXPECT_NE(usage.find("tarvish [--settings FILE] [MAZE]\n"), std::string::npos);
+  EXPECT_NE(usage.find("tarvish [--settings FILE] --random N [--seed S] [--save OUT.png]\n"),
+            std::string::npos);
   EXPECT_NE(usage.find("tarvish --check MAZE [--picture OUT.png] [--fix FIXED.png]\n"), std::string::npos);
   EXPECT_NE(usage.find("tarvish [--settings FILE] --write-settings\n"), std::string::npos);
   EXPECT_NE(usage.find("tarvish --help | --version\n"), std::string::npos);
@@ -79,8 +150,8 @@ TEST(CommandLine, UsageNamesEveryForm) {
   std::string help = helpText();
   EXPECT_EQ(help.rfind(usage, 0), 0u);
   for (const char* option : {"--check MAZE", "--picture OUT.png", "--fix FIXED.png",
-                             "--settings FILE", "--write-settings", "-h, --help", "--version",
-                             "--  "})
+                             "--random N", "--seed S", "--save OUT.png", "--settings FILE",
+                             "--write-settings", "-h, --help", "--version", "--  "})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -8,7 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "MazeGenerator.h"
+#include "world/MazeGenerator.h"
 #include "app/Camera.h"
 #include "world/MazeCulling.h"
 #include "world/MazeScan.h"

@@ -25,7 +25,14 @@ bool makeFolderOf(const std::string& path) {
 }  // namespace
 
 bool AssetFolder::saveImage(const Image& img, const std::string& rel) {
-  const std::string path = fileName(rel);
+  return saveImageAt(img, fileName(rel));
+}
+
+bool AssetFolder::saveImageInRoot(const Image& img, const std::string& rel) {
+  return saveImageAt(img, root_ + "/" + rel);
+}
+
+bool AssetFolder::saveImageAt(const Image& img, const std::string& path) {
   if (!makeFolderOf(path)) return false;
   ALLEGRO_BITMAP* bmp = al_create_bitmap(img.w, img.h);
   if (!bmp) {

@@ -21,10 +21,14 @@ class AssetFolder {
   // Saves an image; the format follows the extension (.png or .jpg). Needs
   // Allegro's image add-on. Says what failed and returns false on failure.
   bool saveImage(const Image& img, const std::string& rel);
+  // The same, relative to the root rather than assets/ (the desktop icons,
+  // which the game does not read, go under data/).
+  bool saveImageInRoot(const Image& img, const std::string& rel);
   bool saveText(const std::string& text, const std::string& rel);
 
  private:
   std::string fileName(const std::string& rel) const { return root_ + "/assets/" + rel; }
+  bool saveImageAt(const Image& img, const std::string& path);
 
   std::string root_;
   int written_ = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "MazeGenerator.h"
+#include "world/MazeGenerator.h"
 
 namespace assets {
 

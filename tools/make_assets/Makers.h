@@ -12,6 +12,7 @@ bool makeMaze(AssetFolder& out);       // Maze.cpp: the shipped level
 bool makeSandstone(AssetFolder& out);  // Walls.cpp: the wall texture
 bool makeGrass(AssetFolder& out);      // Grass.cpp: the floors, green, red and blue
 bool makeIcon(AssetFolder& out);       // Icon.cpp: the window icon
+bool makeDesktopIcons(AssetFolder& out);  // DesktopIcons.cpp: the installed icons, data/icons/
 bool makeSky(AssetFolder& out);        // Sky.cpp: the six faces of the sky box
 bool makeCircles(AssetFolder& out);    // Circles.cpp: particle and overlay discs
 bool makeModel(AssetFolder& out);      // PlayerModel.cpp: the player's model, material, texture

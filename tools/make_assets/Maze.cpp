@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "MazeGenerator.h"
+#include "world/MazeGenerator.h"
+#include "world/RandomMaze.h"
 
 namespace assets {
 
@@ -27,38 +28,11 @@ bool makeMaze(AssetFolder& out) {
     return p[0] == 255 && p[1] == 255 && p[2] == 255;
   };
 
-  // The player starts in the top-left room.
+  // The player starts in the top-left room; the exit is the one a random
+  // maze of the game gets: beside the room next to the border that is
+  // farthest from the start along the corridors.
+  openFarthestExit(maze, 1, 1);
   colour(1, 1, 255, 0, 0);
-
-  // The exit: the border wall beside the room next to the border that is
-  // farthest from the start along the corridors, knocked out. Being a
-  // perfect maze, the way there is the only way.
-  std::vector<int> distance(static_cast<size_t>(size) * size, -1);
-  std::vector<std::pair<int, int>> queue = {{1, 1}};
-  distance[size + 1] = 0;
-  for (size_t head = 0; head < queue.size(); ++head) {
-    auto [x, y] = queue[head];
-    const int nx[4] = {x + 1, x - 1, x, x}, ny[4] = {y, y, y + 1, y - 1};
-    for (int k = 0; k < 4; ++k) {
-      size_t i = static_cast<size_t>(ny[k]) * size + nx[k];
-      if (maze.isOpen(nx[k], ny[k]) && distance[i] < 0) {
-        distance[i] = distance[static_cast<size_t>(y) * size + x] + 1;
-        queue.push_back({nx[k], ny[k]});
-      }
-    }
-  }
-  int exitX = -1, exitY = -1, farthest = -1;
-  for (int y = 1; y < size - 1; ++y)
-    for (int x = 1; x < size - 1; ++x) {
-      int d = distance[static_cast<size_t>(y) * size + x];
-      bool besideBorder = x == size - 2 || y == size - 2;  // the far sides from the start
-      if (besideBorder && d > farthest) {
-        farthest = d;
-        exitX = y == size - 2 ? x : size - 1;
-        exitY = y == size - 2 ? size - 1 : y;
-      }
-    }
-  colour(exitX, exitY, 255, 255, 255);
 
   // Blue floor: a few short straight stretches of corridor.
   int stretches = 0;

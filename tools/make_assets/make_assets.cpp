@@ -4,8 +4,10 @@
 //
 //   build/tools/make_assets [OUTPUT_ROOT]      (default ".": the repo root)
 //
-// Files land under OUTPUT_ROOT/assets/. The shaders in assets/shaders are
-// written by hand and are not touched. Each kind of asset has its maker in
+// Files land under OUTPUT_ROOT/assets/, and the desktop icons (which the
+// game does not read; they are installed for the desktop) under
+// OUTPUT_ROOT/data/icons/. The shaders in assets/shaders are written by
+// hand and are not touched. Each kind of asset has its maker in
 // a file of its own beside this one (see Makers.h); Paint.h holds the maths
 // and the noise they share.
 
@@ -22,7 +24,8 @@
 int main(int argc, char** argv) {
   const std::string root = argc > 1 ? argv[1] : ".";
   if (argc > 2 || root == "-h" || root == "--help") {
-    std::printf("usage: %s [OUTPUT_ROOT]\nWrites the game's assets into OUTPUT_ROOT/assets/.\n", argv[0]);
+    std::printf("usage: %s [OUTPUT_ROOT]\nWrites the game's assets into OUTPUT_ROOT/assets/ and its "
+                "desktop icons into OUTPUT_ROOT/data/icons/.\n", argv[0]);
     return argc > 2 ? 2 : 0;
   }
   if (!al_init() || !al_init_image_addon() || !al_init_font_addon() || !al_init_ttf_addon()) {
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
   ok = assets::makeSandstone(out) && ok;
   ok = assets::makeGrass(out) && ok;
   ok = assets::makeIcon(out) && ok;
+  ok = assets::makeDesktopIcons(out) && ok;
   ok = assets::makeSky(out) && ok;
   ok = assets::makeCircles(out) && ok;
   ok = assets::makeModel(out) && ok;

@@ -1,8 +1,8 @@
-#include "MazeGenerator.h"
+#include "world/MazeGenerator.h"
 
 #include <algorithm>
 
-MazeImage generatePerfectMaze(int width, int height, uint32_t seed) {
+MazeImage generatePerfectMaze(int width, int height, uint64_t seed) {
   MazeImage img;
   img.width = std::max(width, 0);
   img.height = std::max(height, 0);
@@ -19,7 +19,7 @@ MazeImage generatePerfectMaze(int width, int height, uint32_t seed) {
     p[0] = p[1] = p[2] = 255;
   };
 
-  MazeRng rng(0xD1B54A32D192ED03ull ^ (static_cast<uint64_t>(seed) * 0x9E3779B97F4A7C15ull));
+  MazeRng rng(0xD1B54A32D192ED03ull ^ (seed * 0x9E3779B97F4A7C15ull));
   const size_t cellCount = static_cast<size_t>(cw) * ch;
   std::vector<uint8_t> visited(cellCount, 0);
   std::vector<uint32_t> stack;

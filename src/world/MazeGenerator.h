@@ -1,8 +1,13 @@
 #pragma once
-// Perfect-maze generator shared by the asset tool, the tests and the
-// benchmarks. A maze image has one pixel per maze cell: black walls, white
-// corridors. Cells at odd (x, y) are rooms; the pixels between two rooms are
-// knocked out when the rooms are joined.
+// The perfect-maze generator: the game's random mazes, the shipped maze
+// (made by the asset tool), the tests and the benchmarks all use this one.
+// A maze image has one pixel per maze cell: black walls, white corridors.
+// Cells at odd (x, y) are rooms; the pixels between two rooms are knocked
+// out when the rooms are joined.
+//
+// Only integer arithmetic and the generator's own random numbers: no
+// std::rand and no <random> distribution, whose numbers differ between
+// standard libraries. So a seed gives the same maze everywhere.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,5 +46,6 @@ class MazeRng {
 // Builds a perfect maze (every corridor cell reachable from every other one
 // along exactly one path) of width x height pixels. Sizes should be odd; with
 // an even size the last row/column simply stays wall. The outer border is
-// always wall. Same arguments, same pixels.
-MazeImage generatePerfectMaze(int width, int height, uint32_t seed);
+// always wall. Same arguments, same pixels. (A seed below 2^32 gives the
+// maze it gave when seeds were 32 bits: the shipped maze depends on it.)
+MazeImage generatePerfectMaze(int width, int height, uint64_t seed);

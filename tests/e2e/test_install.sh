@@ -1,0 +1,66 @@
+# Installing: `cmake --install` into a fresh prefix (with a space in its
+# name) lays out the game, its data, the desktop entry, the icons and the
+# manual page; the entry passes desktop-file-validate, the manual renders
+# without a warning, and the installed game runs from another folder: its
+# version, and a short game that finds every file of its own.
+source "$(dirname "$0")/lib.sh" "$@"
+
+BUILD=$(dirname "$GAME")  # the game is built at the top of its build tree
+P="$WORK/the prefix"
+cmake --install "$BUILD" --prefix "$P" >"$WORK/install.txt" 2>&1 ||
+  fail "cmake --install failed: $(tail -n 5 "$WORK/install.txt")"
+
+[ -x "$P/bin/tarvish" ] || fail "no executable $P/bin/tarvish"
+for f in share/applications/tarvish.desktop share/man/man6/tarvish.6; do
+  [ -f "$P/$f" ] || fail "not installed: $f"
+done
+for size in 32 48 64 128 256; do
+  icon="$P/share/icons/hicolor/${size}x${size}/apps/tarvish.png"
+  [ -f "$icon" ] || fail "no ${size}x${size} icon"
+  [ "$(identify -format '%m %w %h' "$icon")" = "PNG $size $size" ] || fail "the ${size}x${size} icon is not a PNG of that size"
+done
+# Every file of the game's data, byte for byte, and nothing else.
+(cd "$REPO_ROOT" && find assets -type f | sort) >"$WORK/source_assets.txt"
+(cd "$P/share/tarvish" && find . -type f | sed 's|^\./||' | sort) >"$WORK/installed_assets.txt"
+diff "$WORK/source_assets.txt" "$WORK/installed_assets.txt" >/dev/null ||
+  fail "the installed data differs from assets/: $(diff "$WORK/source_assets.txt" "$WORK/installed_assets.txt" | head -n 5)"
+while IFS= read -r f; do
+  cmp -s "$REPO_ROOT/$f" "$P/share/tarvish/$f" || fail "$f was installed changed"
+done <"$WORK/source_assets.txt"
+
+# The desktop entry is valid (the validator prints nothing for a clean one)
+# and names the installed executable and icon.
+out=$(desktop-file-validate "$P/share/applications/tarvish.desktop" 2>&1) ||
+  fail "desktop-file-validate: $out"
+[ -z "$out" ] || fail "desktop-file-validate: $out"
+grep -qx 'Exec=tarvish' "$P/share/applications/tarvish.desktop" || fail "the entry does not run tarvish"
+grep -qx 'Icon=tarvish' "$P/share/applications/tarvish.desktop" || fail "the entry does not name the icon"
+
+# The manual renders without a warning and covers what it must.
+MANWIDTH=80 man --warnings -l "$P/share/man/man6/tarvish.6" >"$WORK/man.txt" 2>"$WORK/man_err.txt" ||
+  fail "man -l failed: $(cat "$WORK/man_err.txt")"
+[ ! -s "$WORK/man_err.txt" ] || fail "man -l warned: $(cat "$WORK/man_err.txt")"
+for heading in NAME SYNOPSIS OPTIONS CONTROLS "MAZE IMAGES" FILES "EXIT STATUS"; do
+  grep -qx "$heading" "$WORK/man.txt" || fail "the manual has no $heading section"
+done
+for text in "--random N" "--seed S" "--save OUT.png" "--check MAZE" "white (255, 255, 255)" \
+            "best_times.txt" "Escape"; do
+  grep -qF -- "$text" "$WORK/man.txt" || fail "the manual does not mention $text"
+done
+
+# From another folder, one without assets/ of its own.
+mkdir -p "$WORK/elsewhere"
+version=$(cd "$WORK/elsewhere" && env LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$P/bin/tarvish" --version) ||
+  fail "--version failed"
+[ "$version" = "tarvish 1.0" ] || fail "--version said '$version'"
+
+GAME="$P/bin/tarvish"
+e2e_start_in "$WORK/elsewhere"
+expect_line "Loading scene from image: $P/share/tarvish/assets/mazes/maze_02.png..."
+! grep -qE 'file not found|Unable to open|Could not|Couldn.t' "$LOG" || fail "the installed game missed a file of its own"
+e2e_shot "$WORK/before.png"
+xdotool keydown w
+e2e_wait_change "$WORK/before.png" "$WORK/walked.png" 2000 "the installed game did not walk"
+xdotool keyup w
+e2e_quit_and_check
+echo PASS

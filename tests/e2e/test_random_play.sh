@@ -1,0 +1,113 @@
+# Playing a random maze with real input: the line with its seed; N does
+# nothing before an escape; the escape is timed and kept among the best
+# times like any maze's; then N plays the next seed's maze, the run afresh,
+# which is escaped in turn. The moves are made for the 5 x 5 mazes of seeds
+# 2 and 3, which `--save` shows as:
+#
+#   seed 2: #####   seed 3: #####
+#           #R..#           #R..#
+#           #.#.#           #.###
+#           #.#.#           #...#
+#           ###.#           ###.#
+#
+# Each stretch of corridor is walked with one key held until the minimap
+# shows the player at its end: the camera, behind the player, looks along
+# +z (down the picture), so W walks down and A to the right.
+source "$(dirname "$0")/lib.sh" "$@"
+
+best="$XDG_DATA_HOME/tarvish/best_times.txt"
+
+# Where the player is on the minimap (M), from a screenshot: the left and
+# top pixel of its orange dot and heading line, counted from the map's
+# top-left corner, or "-1 -1" when it is not on the map. A 5 x 5 maze's map
+# is 60 pixels a side, 12 a cell, its right edge 8 pixels from the window's
+# and its top 8 down; the dot is 3 pixels across, centred on the player.
+player_on_map() {
+  local box
+  box=$(convert "$1" -crop 60x60+732+8 +repage -fuzz 8% -fill black +opaque 'rgb(255,120,0)' \
+    -format '%@' info:)
+  case "$box" in
+    0x0*|"") echo "-1 -1" ;;
+    *) sed -E 's/^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$/\1 \2/' <<<"$box" ;;
+  esac
+}
+
+# Holds key $1 until the player's dot on the map has its left edge ($2 = x)
+# or top edge ($2 = y) at pixel $3 or beyond. A frame drawn late can only
+# make the wait longer, never end it early.
+walk_until() {
+  local x y
+  xdotool keydown "$1"
+  for _ in $(seq 1 150); do
+    e2e_shot "$WORK/walking.png"
+    read -r x y <<<"$(player_on_map "$WORK/walking.png")"
+    if [ "$2" = x ] && [ "$x" -ge "$3" ]; then xdotool keyup "$1"; return 0; fi
+    if [ "$2" = y ] && [ "$y" -ge "$3" ]; then xdotool keyup "$1"; return 0; fi
+    sleep 0.2
+  done
+  xdotool keyup "$1"
+  fail "holding $1, the player did not get to $2 = $3 on the map (it is at $x, $y)"
+}
+
+# Waits up to 60 s (a walk out of the maze, on a machine that may be busy)
+# for the count of lines matching $1 to reach $2.
+expect_count() {
+  for _ in $(seq 1 600); do
+    [ "$(grep -cE -- "$1" "$LOG")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "fewer than $2 lines match $1"
+}
+
+e2e_start_in "$WORK" --random 5 --seed 2
+expect_line "Random maze 5 x 5, seed 2"
+# M: the minimap, where the player shows in the start room.
+xdotool key m
+for _ in $(seq 1 75); do
+  e2e_shot "$WORK/map.png"
+  [ "$(player_on_map "$WORK/map.png")" = "17 17" ] && break
+  sleep 0.2
+done
+[ "$(player_on_map "$WORK/map.png")" = "17 17" ] || fail "the minimap does not show the player in the start room"
+
+# N before the escape, then Z (first person): once the view has changed,
+# both keys were handled, in order, and N started nothing. Z twice more is
+# the camera behind the player again.
+e2e_shot "$WORK/third_person.png"
+xdotool key n
+xdotool key z
+e2e_wait_change "$WORK/third_person.png" "$WORK/first_person.png" 20000 "Z did not change the camera"
+[ "$(grep -c '^Random maze' "$LOG")" = 1 ] || fail "N started another maze before an escape"
+xdotool key z
+xdotool key z
+e2e_wait_same "$WORK/third_person.png" "$WORK/third_person_again.png" 2000 "Z did not come round to the camera behind the player"
+
+# Seed 2: right along the top corridor to the room at its end, (3, 1),
+# whose left edge is at pixel 36 of the map (the player stops 1.35 short
+# of the wall, its dot's left edge then at 44 or 45), then down and out.
+walk_until a x 43
+xdotool keydown w
+expect_count '^Escaped in [0-9]+:[0-9]{2}\.[0-9]  New best!$' 1
+xdotool keyup w
+[ "$(grep -c '^tarvish best times$' "$best")" = 1 ] && [ "$(wc -l <"$best")" = 2 ] ||
+  fail "the random maze's best time was not kept"
+
+# N: the next seed's maze, built as at start-up.
+xdotool key n
+expect_line "Random maze 5 x 5, seed 3"
+[ "$(grep -c '^Time taken to create scene array' "$LOG")" = 2 ] || fail "the next maze was not built"
+
+# Seed 3: down, right along the bottom corridor, down and out; the clock
+# ran afresh (a new maze: a new best of its own).
+walk_until w y 43
+walk_until a x 43
+xdotool keydown w
+expect_count '^Escaped in [0-9]+:[0-9]{2}\.[0-9]  New best!$' 2
+xdotool keyup w
+[ "$(grep -c '^Escaped in' "$LOG")" = 2 ] || fail "the escapes were not told once each"
+[ "$(wc -l <"$best")" = 3 ] || fail "the second maze's best time was not kept beside the first"
+
+xdotool key n
+expect_line "Random maze 5 x 5, seed 4"
+e2e_quit_and_check
+echo PASS

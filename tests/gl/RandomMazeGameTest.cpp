@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GlTestMain.h"
+#include "TempFiles.h"
+#include "app/RandomMazeCommand.h"
+#include "world/MazeRun.h"
+#include "world/RandomMaze.h"
+
+namespace {
+
+// A game stepped by hand on the test's OpenGL context, its programs
+// borrowed from the test's game (and handed back before it is destroyed).
+struct SteppedGame {
+  Game game{NoRun{}};
+  SteppedGame() {
+    Game& real = testGame();
+    game.textureProgram = real.textureProgram;
+    game.guiProgram = real.guiProgram;
+    game.particleProgram = real.particleProgram;
+    game.setWindowDefaults();
+    game.setCameraDefaults();
+    game.setInputDefaults();
+  }
+  ~SteppedGame() {
+    releaseLevel(game);
+    game.minimap.release();
+    game.textureProgram = game.guiProgram = game.particleProgram = 0;
+  }
+};
+
+uint64_t hashOf(int size, uint64_t seed) {
+  return mazeContentHash(mazeCellsOf(generateRandomMaze(size, seed)), size, size);
+}
+
+// The collision grid a random maze makes: 1 for its floor, column by column.
+std::vector<std::vector<uint8_t>> gridOf(int size, uint64_t seed) {
+  MazeImage m = generateRandomMaze(size, seed);
+  std::vector<std::vector<uint8_t>> grid(static_cast<size_t>(size), std::vector<uint8_t>(static_cast<size_t>(size)));
+  for (int x = 0; x < size; ++x)
+    for (int y = 0; y < size; ++y) grid[static_cast<size_t>(x)][static_cast<size_t>(y)] = m.isOpen(x, y);
+  return grid;
+}
+
+// Walks the player out of the maze: W held from the room above the exit of
+// the 5 x 5 maze of seed 2 (its exit is (3, 4)), a tick at a time.
+void escapeSeed2(Game& game) {
+  game.player.boxCenter = (glm::vec3(18, 0, 18) - game.player.position) + game.player.boxCenter;
+  game.player.position = glm::vec3(18, 0, 18);
+  game.letterKeys[ALLEGRO_KEY_W - 1] = true;
+  for (int i = 0; i < 600 && !game.session.run.won(); ++i) game.tick();
+  game.letterKeys[ALLEGRO_KEY_W - 1] = false;
+}
+
+}  // namespace
+
+// A random maze is played from memory: its line, its level, the player on
+// the top-left room; and it is the very level (and the very best-times
+// entry) that playing the PNG --save writes of it makes.
+TEST(RandomMazeGame, PlaysTheMazeOfItsSeedAsItsSavedImageWouldPlay) {
+  SteppedGame random;
+  random.game.level.randomSize = 41;
+  random.game.level.seed = 7;
+  std::string out = captureStdout([&] { random.game.loadScene(); });
+  EXPECT_EQ(out.rfind("\nRandom maze 41 x 41, seed 7\nTime taken to create scene array: ", 0), 0u) << out;
+  EXPECT_EQ(out.find("Loading scene from image"), std::string::npos) << out;
+  ASSERT_NE(random.game.sceneStack[1], nullptr);
+  EXPECT_GE(random.game.sceneStack[1]->models.size(), 3u);  // walls, grass, red, wall tops
+  EXPECT_EQ(random.game.mazeGrid, gridOf(41, 7));
+  EXPECT_EQ(random.game.player.position, glm::vec3(6, 0, 6));
+  EXPECT_TRUE(random.game.session.run.hasExit);
+  EXPECT_EQ(random.game.session.mazeHash, hashOf(41, 7));
+
+  std::string png = (scratchDir() / "random_41_7.png").string();
+  captureStdout([&] { EXPECT_EQ(runSaveRandomCommand(41, 7, png), 0); });
+  SteppedGame image;
+  image.game.level.path = png;
+  captureStdout([&] { image.game.loadScene(); });
+  EXPECT_EQ(image.game.mazeGrid, random.game.mazeGrid);
+  EXPECT_EQ(image.game.session.mazeHash, random.game.session.mazeHash);
+  EXPECT_EQ(image.game.sceneStack[1]->cellKinds, random.game.sceneStack[1]->cellKinds);
+  EXPECT_EQ(image.game.session.start.position, random.game.session.start.position);
+  EXPECT_EQ(image.game.session.start.cameraYaw, random.game.session.start.cameraYaw);
+  EXPECT_TRUE(glErrors().empty());
+}
+
+// N does nothing until a random maze is escaped; then it builds the next
+// seed's maze as start-up does, puts the player on its start and runs the
+// clock afresh. The escape's best time was kept under the maze's content.
+TEST(RandomMazeGame, NStartsTheNextMazeOnlyAfterAnEscape) {
+  SteppedGame g;
+  Game& game = g.game;
+  game.level.randomSize = 5;
+  game.level.seed = 2;
+  captureStdout([&] { game.loadScene(); });
+  ASSERT_EQ(game.mazeGrid, gridOf(5, 2));
+  const Scene* first = game.sceneStack[1].get();
+
+  std::string out = captureStdout([&] { game.onKeyDown(ALLEGRO_KEY_N); });
+  EXPECT_FALSE(game.canStartNextMaze());
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(game.level.seed, 2u);
+  EXPECT_EQ(game.sceneStack[1].get(), first);
+
+  out = captureStdout([&] { escapeSeed2(game); });
+  ASSERT_TRUE(game.session.run.escaped) << out;
+  EXPECT_EQ(out.rfind("Escaped in ", 0), 0u) << out;
+  ASSERT_TRUE(game.session.bestTimes.best(hashOf(5, 2)).has_value());
+  EXPECT_LE(*game.session.bestTimes.best(hashOf(5, 2)), game.session.run.ticks);
+  EXPECT_TRUE(game.canStartNextMaze());
+
+  game.cameraYaw = 1.0f;  // turned away meanwhile
+  game.cameraPitch = 0.5f;
+  out = captureStdout([&] { game.onKeyDown(ALLEGRO_KEY_N); });
+  EXPECT_EQ(out.rfind("\nRandom maze 5 x 5, seed 3\nTime taken to create scene array: ", 0), 0u) << out;
+  EXPECT_EQ(game.level.seed, 3u);
+  EXPECT_EQ(game.mazeGrid, gridOf(5, 3));
+  EXPECT_EQ(game.session.mazeHash, hashOf(5, 3));
+  EXPECT_EQ(game.sceneStack.size(), 9u);
+  EXPECT_EQ(game.player.position, glm::vec3(6, 0, 6));
+  EXPECT_EQ(game.player.boxCenter, glm::vec3(6, 1, 6));
+  EXPECT_EQ(game.session.start.position, glm::vec3(6, 0, 6));
+  EXPECT_EQ(game.cameraYaw, 0.0f);  // seed 3's start looks down its open way, +z
+  EXPECT_EQ(game.cameraPitch, Game::kStartCameraPitch);
+  EXPECT_TRUE(game.session.run.hasExit);
+  EXPECT_FALSE(game.session.run.won() || game.session.run.started);
+  EXPECT_EQ(game.session.run.ticks, 0u);
+  EXPECT_STREQ(game.session.result, "");
+  EXPECT_FALSE(game.session.bestTicks.has_value());  // a maze not escaped before
+  EXPECT_FALSE(game.canStartNextMaze());
+  // The level is whole: a frame's worth of ticks runs on it.
+  for (int i = 0; i < 10; ++i) game.tick();
+  EXPECT_TRUE(glErrors().empty());
+}
+
+// A maze image escaped is not followed by anything: N is for random mazes.
+TEST(RandomMazeGame, NDoesNothingForAMazeImage) {
+  SteppedGame g;
+  Game& game = g.game;
+  std::string png = (scratchDir() / "random_5_2.png").string();
+  captureStdout([&] { ASSERT_EQ(runSaveRandomCommand(5, 2, png), 0); });
+  game.level.path = png;
+  captureStdout([&] { game.loadScene(); });
+  captureStdout([&] { escapeSeed2(game); });
+  ASSERT_TRUE(game.session.run.escaped);
+  const Scene* level = game.sceneStack[1].get();
+  std::string out = captureStdout([&] { game.onKeyDown(ALLEGRO_KEY_N); });
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(game.canStartNextMaze());
+  EXPECT_EQ(game.sceneStack[1].get(), level);
+  EXPECT_TRUE(game.session.run.escaped);
+}
