@@ -115,9 +115,9 @@ if [ "$(id -u)" -ne 0 ]; then
   cannot_load locked.png "it cannot be read: permission denied" "a file that may not be read"
 elif command -v setpriv >/dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$GAME"; then
   chmod 755 "$WORK"
+  STATUS=0
   env -u DISPLAY setpriv --reuid=65534 --regid=65534 --clear-groups "$GAME" --check locked.png \
-    </dev/null >"$LOG" 2>"$ERR"
-  STATUS=$?
+    </dev/null >"$LOG" 2>"$ERR" || STATUS=$?
   chmod 700 "$WORK"
   expect_status 2 "a file that may not be read"
   expect_line "Maze image locked.png: it cannot be read: permission denied."
@@ -192,8 +192,8 @@ expect_no_line $'\x1b'
 lost_output() {  # lost_output STATUS ARGUMENTS...
   local want=$1
   shift
-  env -u DISPLAY "$GAME" "$@" </dev/null >/dev/full 2>"$ERR"
-  STATUS=$?
+  STATUS=0
+  env -u DISPLAY "$GAME" "$@" </dev/null >/dev/full 2>"$ERR" || STATUS=$?
   expect_status "$want" "$* > /dev/full"
   [ "$(wc -l <"$ERR")" = 1 ] || fail "$* > /dev/full: not one line on standard error"
   grep -q '^tarvish: standard output could not be written' "$ERR" || fail "$* > /dev/full: no line about it"

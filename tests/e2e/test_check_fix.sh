@@ -8,15 +8,16 @@ source "$(dirname "$0")/lib.sh" "$@"
 maze() { python3 "$E2E_DIR/maze_png.py" "$@" || fail "could not make $1"; }
 # Runs the game without a display; sets STATUS.
 run() {
+  STATUS=0
   env -u DISPLAY -u WAYLAND_DISPLAY LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" "$@" \
-    </dev/null >"$LOG" 2>"$ERR"
-  STATUS=$?
+    </dev/null >"$LOG" 2>"$ERR" || STATUS=$?
   [ "$STATUS" -lt 128 ] || fail "crashed (status $STATUS): $*"
 }
 expect_status() { [ "$STATUS" -eq "$1" ] || fail "exit status $STATUS, expected $1: $2"; }
 expect_pixel() {
   local got
-  got=$(e2e_pixel "$1" "$2" "$3")
+  e2e_pixel "$1" "$2" "$3"
+  got=$PIXEL
   [ "$got" = "$4" ] || fail "$5: pixel ($2, $3) of $1 is $got, expected $4"
 }
 # Compares a maze with its fixed copy pixel by pixel, as ImageMagick reads

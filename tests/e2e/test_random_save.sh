@@ -7,9 +7,9 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 # Runs the game without a display; sets STATUS.
 run() {
+  STATUS=0
   env -u DISPLAY -u WAYLAND_DISPLAY LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" "$@" \
-    </dev/null >"$LOG" 2>"$ERR"
-  STATUS=$?
+    </dev/null >"$LOG" 2>"$ERR" || STATUS=$?
   [ "$STATUS" -lt 128 ] || fail "crashed (status $STATUS): $*"
 }
 expect_status() { [ "$STATUS" -eq "$1" ] || fail "exit status $STATUS, expected $1: $2"; }

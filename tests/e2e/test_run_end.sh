@@ -20,7 +20,8 @@ expect_line "re:Reached the goal in 0:0[0-9]\.[0-9]  New best!"
 e2e_wait_still "$WORK/won.png" 0 "the view did not come to rest after the win"
 sleep 0.5
 e2e_shot "$WORK/won_later.png"
-[ "$(e2e_differ "$WORK/won.png" "$WORK/won_later.png")" -eq 0 ] || fail "the player moved after the win"
+e2e_differ "$WORK/won.png" "$WORK/won_later.png"
+[ "$DIFFERING" -eq 0 ] || fail "the player moved after the win"
 xdotool keyup w
 # The panel: a dark box in the middle with light text in it.
 dark=$(count "$WORK/won.png" 200x20+300+232 'r < 0.35 && g < 0.35 && b < 0.35')
@@ -49,7 +50,8 @@ for end in "." "#"; do
   e2e_start_in "$WORK" levels/corridor.png
   e2e_shot "$WORK/start.png"
   # Facing the corridor: grass straight ahead, not a wall a step away.
-  read -r r g b <<<"$(e2e_pixel "$WORK/start.png" 400 200)"
+  e2e_pixel "$WORK/start.png" 400 200
+  read -r r g b <<<"$PIXEL"
   [ "$g" -gt $((r + 20)) ] || fail "the start does not face the corridor (centre $r $g $b)"
   xdotool mousemove_relative -- 0 -262  # 0.786 radians up: level
   e2e_wait_change "$WORK/start.png" "$WORK/level.png" 20000 "the view did not turn up"

@@ -43,7 +43,8 @@ printf '[mouse]\nsensitivity = 0.009\ninvert_y = true\n[view]\nshow_fps = maybe\
 e2e_start_in "$REPO_ROOT" --settings "$WORK/fast.ini"
 expect_line "Settings: $WORK/fast.ini: [view] show_fps = \"maybe\" is not true or false; keeping true."
 turn fast 100 -50
-n=$(e2e_differ "$WORK/default.png" "$WORK/fast.png")
+e2e_differ "$WORK/default.png" "$WORK/fast.png"
+n=$DIFFERING
 [ "$n" -lt 100 ] || fail "the tripled, inverted turn is not the default one ($n pixels differ)"
 e2e_quit_and_check
 
@@ -65,7 +66,8 @@ for size in 1280x720 640x900; do
   e2e_wait_still "$WORK/s$size.png" 0 "the view never came to rest at $size"
   w=${size%x*}; h=${size#*x}
   for corner in "5 $((h / 2))" "$((w - 6)) $((h / 2))" "$((w / 2)) $((h - 6))"; do
-    read -r r g b <<<"$(e2e_pixel "$WORK/s$size.png" $corner)"
+    e2e_pixel "$WORK/s$size.png" $corner
+    read -r r g b <<<"$PIXEL"
     [ $((r + g + b)) -gt 60 ] || fail "at $size the world does not reach ($corner): $r $g $b"
   done
   [ "$(count "$WORK/s$size.png" 60x30+0+0 'r > 0.7 && g > 0.7 && b > 0.7')" -gt 20 ] ||
@@ -81,7 +83,8 @@ for _ in $(seq 1 75); do
   sleep 0.2
 done
 e2e_wait_still "$WORK/back800.png" 0 "the view never came to rest back at 800 x 600"
-n=$(e2e_differ "$WORK/w800.png" "$WORK/back800.png")
+e2e_differ "$WORK/w800.png" "$WORK/back800.png"
+n=$DIFFERING
 [ "$n" -eq 0 ] || fail "back at 800 x 600 the frame is not what it was ($n pixels differ)"
 
 echo "--- F11 and back"
@@ -108,14 +111,15 @@ clock "$WORK/c1.png"; sleep 0.3; clock "$WORK/c2.png"
 same_clock "$WORK/c1.png" "$WORK/c2.png" && fail "the clock does not run"
 xdotool key p
 e2e_wait_still "$WORK/p1.png" 0 "the paused view never came to rest"
-read -r r g b <<<"$(e2e_pixel "$WORK/p1.png" 400 300)"
+e2e_pixel "$WORK/p1.png" 400 300
+read -r r g b <<<"$PIXEL"
 [ $((r + g + b)) -lt 200 ] || fail "no pause panel in the middle ($r $g $b)"
 clock "$WORK/p1.png"; sleep 1; clock "$WORK/p2.png"
 same_clock "$WORK/p1.png" "$WORK/p2.png" || fail "the clock ran while paused"
 xdotool key p
 "$OTHER_WINDOW" "Other Window" &
 OTHER_PID=$!
-trap 'kill "$OTHER_PID" 2>/dev/null; e2e_cleanup' EXIT
+trap 'kill "$OTHER_PID" 2>/dev/null || true; e2e_cleanup' EXIT
 OTHER=""
 for _ in $(seq 1 100); do
   OTHER=$(xdotool search --onlyvisible --name '^Other Window$' 2>/dev/null | head -n 1)
@@ -129,7 +133,7 @@ clock "$WORK/o1.png"; sleep 1; clock "$WORK/o2.png"
 same_clock "$WORK/o1.png" "$WORK/o2.png" || fail "the clock ran while another window had the focus"
 xdotool windowfocus --sync "$WID"
 xdotool mousemove --window "$WID" 400 300 click 1
-kill "$OTHER_PID" 2>/dev/null
+kill "$OTHER_PID" 2>/dev/null || true
 
 echo "--- F1 shows the controls"
 e2e_wait_still "$WORK/f0.png" 0 "the view never came to rest"
