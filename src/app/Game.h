@@ -11,6 +11,7 @@
 #include "app/AllegroWindow.h"
 #include "app/FrameRate.h"
 #include "app/LevelSource.h"
+#include "app/LevelWatcher.h"
 #include "app/Panels.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
@@ -103,6 +104,8 @@ class Game {
   Settings settings;
   // The maze to play: the shipped one, or the command line's, read ahead.
   LevelSource level;
+  // The maze image played, watched for saves over it.
+  LevelWatcher levelWatcher;
   // Focus, pointer and fullscreen.
   WindowState windowState;
   // The pause and the controls panels.
@@ -154,6 +157,13 @@ class Game {
   // its goal and best time: part of loadScene, and again for the next
   // random maze.
   void loadLevel();
+  // Builds read cells (or, for a maze that could not be read, an empty
+  // level) into scene 1 and starts its run: the rest of loadLevel.
+  void buildLevel(const std::string& path, std::vector<MazeCell>& cells, const LoadedImage& load);
+  // The watched maze image changed: read again and rebuilt, the player
+  // kept where it stands if that is still floor; a file that does not read
+  // leaves the level as it was, with one line.
+  void reloadLevel();
   // After escaping a random maze, N plays the next one (the same size, the
   // next seed), built as at start-up, the run started afresh.
   bool canStartNextMaze() const;

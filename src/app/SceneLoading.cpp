@@ -40,20 +40,13 @@ void Game::loadScene() {
 }
 
 void Game::loadLevel() {
-  sceneStack.resize(9);
-  glm::vec3 start(0.0f, 0.0f, 0.0f);
-  // The level before (a random maze's, when the next one starts) lets go of
-  // its GPU memory before the new level asks for its own.
-  sceneStack[1].reset();
-  sceneStack[1] = std::make_unique<Scene>();
-  Scene* scene = sceneStack[1].get();
-
   std::string path;
   std::vector<MazeCell> cells;
   LoadedImage load;
   double seconds = 0.0;
   if (level.isRandom()) {
     // Made in memory, never written to a file; the line names its seed.
+    levelWatcher.stop();
     path = randomMazeLine(level.randomSize, level.seed);
     std::printf("\n%s\n", path.c_str());
     double t0 = gameClock();
@@ -62,8 +55,10 @@ void Game::loadLevel() {
     load.size.width = load.size.height = level.randomSize;
     seconds = gameClock() - t0;
   } else {
-    // The maze named on the command line, or the shipped one.
+    // The maze named on the command line, or the shipped one; a save over
+    // it while the game runs is played (reloadLevel).
     path = level.path.empty() ? assetPath(asset::kMaze) : level.path;
+    levelWatcher.watch(path);
     std::printf("\nLoading scene from image: %s...\n", printablePath(path).c_str());
     if (level.hasPreloaded) {  // read before the window opened
       cells.swap(level.cells);
@@ -79,12 +74,26 @@ void Game::loadLevel() {
   if (load.result == ImageLoadResult::Loaded) {
     // Reading the pixels only; building the level follows.
     std::printf("Time taken to create scene array: %f seconds\n\n", seconds);
+  } else {
+    reportMazeImageFailure(path.c_str(), load);
+  }
+  buildLevel(path, cells, load);
+}
+
+void Game::buildLevel(const std::string& path, std::vector<MazeCell>& cells,
+                      const LoadedImage& load) {
+  sceneStack.resize(9);
+  glm::vec3 start(0.0f, 0.0f, 0.0f);
+  // The level before (a random maze's, or the one a save replaces) lets go
+  // of its GPU memory before the new level asks for its own.
+  sceneStack[1].reset();
+  sceneStack[1] = std::make_unique<Scene>();
+  Scene* scene = sceneStack[1].get();
+  if (load.result == ImageLoadResult::Loaded) {
     scene->buildFromCells(wallHeight, cellSize, start, textureProgram, mazeGrid, cells,
                           load.size.width, load.size.height);
     std::vector<MazeCell>().swap(cells);  // the level is built: the pixels are done with
     reportFallbackStart(path.c_str(), scene->start, cellSize, start);
-  } else {
-    reportMazeImageFailure(path.c_str(), load);
   }
 
   // The player stands on the start cell; its box keeps its offset. It
@@ -108,6 +117,39 @@ void Game::loadLevel() {
   session.begin(mazeGrid, cellSize, scene->cellKinds, scene->contentHash, bestTimesPath());
   seenCells.reset(scene->mazeWidth, scene->mazeHeight);
   lookAround();
+}
+
+void Game::reloadLevel() {
+  const std::string& path = levelWatcher.path();
+  std::vector<MazeCell> cells;
+  LoadedImage load = loadMazeCells(path.c_str(), cells);
+  if (load.result != ImageLoadResult::Loaded) {
+    // Caught half-written, or saved broken: the level plays on as it was,
+    // and the next save is tried again.
+    std::printf("Could not reload %s: %s; playing on with the level as it was.\n",
+                printablePath(path).c_str(), describeMazeLoadFailure(load).c_str());
+    return;
+  }
+  std::printf("Reloaded %s\n", printablePath(path).c_str());
+  // Where the player stands and looks, kept if that is floor in the new
+  // level; else the new level's start. The clock starts again either way.
+  const glm::vec3 stood = player.position, heading = player.direction;
+  const float yaw = player.yaw, lookYaw = cameraYaw, lookPitch = cameraPitch;
+  buildLevel(path, cells, load);
+  const Scene& scene = *sceneStack[1];
+  if (scene.isFloorAt(stood, cellSize)) {
+    player.boxCenter = (stood - player.position) + player.boxCenter;
+    player.position = stood;
+    player.direction = heading;
+    player.yaw = yaw;
+    cameraYaw = lookYaw;
+    cameraPitch = lookPitch;
+    seenCells.clear();
+    lookAround();
+  } else {
+    cameraPitch = kStartCameraPitch;
+  }
+  redraw = true;
 }
 
 bool Game::canStartNextMaze() const { return level.isRandom() && session.run.won(); }

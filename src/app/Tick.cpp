@@ -27,6 +27,9 @@ constexpr float kHeadHeight = FollowCamera::kHeadHeight;
 void Game::tick() {
   ticksRun.fetch_add(1, std::memory_order_relaxed);
   redraw = true;
+  // A save over the maze is played at once, paused or not: the designer's
+  // editor has the focus while they draw.
+  if (levelWatcher.poll()) reloadLevel();
   // Paused: nothing moves and the clock stands; frames still show the panel.
   if (panels.paused) return;
   updateCamera();

@@ -77,3 +77,14 @@ void Scene::draw(const glm::mat4& projection, const glm::mat4& view) {
       model->drawRanges(first, count, ranges);
   }
 }
+
+bool Scene::isFloorAt(const glm::vec3& position, float cellSize) const {
+  if (!(cellSize > 0.0f)) return false;
+  // Cell centres sit at multiples of the cell's side.
+  float fx = std::floor(position.x / cellSize + 0.5f), fy = std::floor(position.z / cellSize + 0.5f);
+  if (!(fx >= 0.0f && fy >= 0.0f && fx < static_cast<float>(mazeWidth) &&
+        fy < static_cast<float>(mazeHeight)))
+    return false;
+  size_t i = static_cast<size_t>(fy) * static_cast<size_t>(mazeWidth) + static_cast<size_t>(fx);
+  return i < cellKinds.size() && isFloorKind(static_cast<CellKind>(cellKinds[i]));
+}

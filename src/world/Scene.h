@@ -54,6 +54,10 @@ class Scene {
                       std::vector<std::vector<uint8_t>>& mazeGrid,
                       const std::vector<MazeCell>& cells, int width, int height);
 
+  // Whether the cell under a world position is floor (off the maze, or
+  // not a number: no).
+  bool isFloorAt(const glm::vec3& position, float cellSize) const;
+
   // Draws every instance with mvp = projection x view x its model matrix;
   // of the maze's models only the parts that can meet the view volume.
   void draw(const glm::mat4& projection, const glm::mat4& view);

@@ -4,32 +4,13 @@
 #include <vector>
 
 #include "GlTestMain.h"
+#include "SteppedGame.h"
 #include "TempFiles.h"
 #include "app/RandomMazeCommand.h"
 #include "world/MazeRun.h"
 #include "world/RandomMaze.h"
 
 namespace {
-
-// A game stepped by hand on the test's OpenGL context, its programs
-// borrowed from the test's game (and handed back before it is destroyed).
-struct SteppedGame {
-  Game game{NoRun{}};
-  SteppedGame() {
-    Game& real = testGame();
-    game.textureProgram = real.textureProgram;
-    game.guiProgram = real.guiProgram;
-    game.particleProgram = real.particleProgram;
-    game.setWindowDefaults();
-    game.setCameraDefaults();
-    game.setInputDefaults();
-  }
-  ~SteppedGame() {
-    releaseLevel(game);
-    game.minimap.release();
-    game.textureProgram = game.guiProgram = game.particleProgram = 0;
-  }
-};
 
 uint64_t hashOf(int size, uint64_t seed) {
   return mazeContentHash(mazeCellsOf(generateRandomMaze(size, seed)), size, size);

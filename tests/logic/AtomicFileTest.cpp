@@ -13,30 +13,13 @@
 
 #include "ImageFixtures.h"
 #include "base/AtomicFile.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-  fs::path dir;
-  Scratch() {
-    char templ[] = "/tmp/tarvish_atomic_XXXXXX";
-    dir = mkdtemp(templ);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, ec);
-    fs::remove_all(dir, ec);
-  }
-  std::string path(const std::string& name) const { return (dir / name).string(); }
-  // Every name in the folder.
-  std::set<std::string> names() const {
-    std::set<std::string> out;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir)) out.insert(e.path().filename());
-    return out;
-  }
-};
+using Scratch = ScratchFolder;
 
 std::string readFile(const std::string& p) {
   std::ifstream in(p, std::ios::binary);

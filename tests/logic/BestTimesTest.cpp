@@ -15,32 +15,13 @@
 #include <string>
 
 #include "app/BestTimes.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-  fs::path dir;
-  Scratch() {
-    char templ[] = "/tmp/tarvish_best_XXXXXX";
-    dir = mkdtemp(templ);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string path(const std::string& name) const { return (dir / name).string(); }
-  // The names in the folder that start with `prefix`.
-  std::set<std::string> names(const std::string& prefix) const {
-    std::set<std::string> out;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
-      std::string name = e.path().filename();
-      if (name.rfind(prefix, 0) == 0) out.insert(name);
-    }
-    return out;
-  }
-};
+using Scratch = ScratchFolder;
 
 std::string readFile(const std::string& p) {
   std::ifstream in(p, std::ios::binary);

@@ -13,6 +13,7 @@
 #include "world/MazeCheck.h"
 #include "world/MazeFix.h"
 #include "world/MazeImage.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,18 +25,7 @@ MazeCell cell(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
   return c;
 }
 
-struct Scratch {
-  fs::path dir;
-  Scratch() {
-    char templ[] = "/tmp/tarvish_mazefix_XXXXXX";
-    dir = mkdtemp(templ);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string path(const std::string& name) const { return (dir / name).string(); }
-};
+using Scratch = ScratchFolder;
 
 // The anti-aliased maze of the tests below: a clean maze whose cells were
 // nudged a few steps off their colours, as anti-aliasing or a colour

@@ -9,23 +9,13 @@
 #include "ImageFixtures.h"
 #include "world/MazeImage.h"
 #include "world/MazeScan.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-  fs::path dir;
-  Scratch() {
-    char templ[] = "/tmp/tarvish_mazefile_XXXXXX";
-    dir = mkdtemp(templ);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string path(const std::string& name) const { return (dir / name).string(); }
-};
+using Scratch = ScratchFolder;
 
 Rgba smallMaze(int x, int y) {
   bool border = x == 0 || y == 0 || x == 5 || y == 4;
