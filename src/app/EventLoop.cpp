@@ -126,7 +126,7 @@ void Game::onKeyDown(int keycode) {
       restartRun();
       break;
     case KeyAction::Minimap:
-      showMinimap = !showMinimap;
+      mapView.toggle();
       break;
     case KeyAction::Pause:
       if (panels.paused)
@@ -185,7 +185,7 @@ void Game::restartRun() {
   cameraYaw = start.cameraYaw;
   cameraPitch = kStartCameraPitch;
   session.restart();
-  seenCells.clear();
+  mapView.seen.clear();
   lookAround();
 }
 

@@ -12,7 +12,7 @@
 
 void Game::drawFrame() {
   ++frameCount;
-  ++framesDrawn;
+  ++counters.frames;
   redraw = false;
   // Measured before drawing, so this very frame shows the new figure.
   if (measureFrameRate(frameCount, measuredFps, lastFpsTime, gameClock())) frameRateDisplay.measured();
@@ -20,7 +20,7 @@ void Game::drawFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   drawWorld();
   drawOverlay();
-  openglErrors += reportOpenGlErrors("in frame", framesDrawn);
+  counters.openglErrors += reportOpenGlErrors("in frame", counters.frames);
 
   al_wait_for_vsync();
   al_flip_display();
@@ -162,10 +162,10 @@ void Game::drawGoalOverlay(const glm::mat4& mvp, const OverlayLayout& layout) {
     const char* lines[] = {RunSession::kNoGoalNotice};
     panel.draw(gui.text, lines, 1, centerX, centerY, &mvp[0][0]);
   }
-  if (showMinimap && sceneStack.size() > 1 && sceneStack[1] != nullptr) {
+  if (mapView.shown && sceneStack.size() > 1 && sceneStack[1] != nullptr) {
     const Scene& scene = *sceneStack[1];
-    minimap.paint(scene.cellKinds, &seenCells.bytes(), scene.mazeWidth, scene.mazeHeight,
+    mapView.minimap.paint(scene.cellKinds, &mapView.seen.bytes(), scene.mazeWidth, scene.mazeHeight,
                   player.position, player.direction, cellSize);
-    minimap.draw(&mvp[0][0], layout.width);
+    mapView.minimap.draw(&mvp[0][0], layout.width);
   }
 }

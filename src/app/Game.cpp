@@ -37,13 +37,13 @@ void Game::startAndPlay() {
   // A game that could not get its window has nothing to run; the failing
   // step has printed why, and the entry function reports the failure.
   if (initialize() != 0) return;
-  started = true;
+  counters.started = true;
   setDefaults();
   loadScene();
   // Last, so start-up's own lines keep their order: says so itself when
   // there is no audio device.
   sound.start(settings.volume);
-  openglErrors += reportOpenGlErrors("after start-up, frame", framesDrawn);
+  counters.openglErrors += reportOpenGlErrors("after start-up, frame", counters.frames);
   runEventLoop();
   // A size or fullscreen the player chose in play is there next time.
   if (windowState.windowedWidth != settings.windowWidth ||
@@ -205,5 +205,5 @@ Game::~Game() {
     if (*program != 0) glDeleteProgram(*program);
     *program = 0;
   }
-  window.framesAtShutdown = framesDrawn;
+  window.framesAtShutdown = counters.frames;
 }

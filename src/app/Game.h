@@ -10,8 +10,10 @@
 
 #include "app/AllegroWindow.h"
 #include "app/FrameRate.h"
+#include "app/GameCounters.h"
 #include "app/LevelSource.h"
 #include "app/LevelWatcher.h"
+#include "app/MapView.h"
 #include "app/Panels.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
@@ -19,7 +21,6 @@
 #include "app/RunSession.h"
 #include "gfx/GL.h"
 #include "overlay/Gui.h"
-#include "overlay/Minimap.h"
 #include "overlay/OverlayLayout.h"
 #include "overlay/Panel.h"
 #include "overlay/ParticleSystem.h"
@@ -27,7 +28,6 @@
 #include "world/FollowCamera.h"
 #include "world/MazeRun.h"
 #include "world/Scene.h"
-#include "world/SeenCells.h"
 
 // Builds a Game without running it, so tests can step it by hand.
 struct NoRun {};
@@ -90,14 +90,8 @@ class Game {
   Player player;
   Model skyboxModel;
 
-  // Not part of the game's rules: true once start-up got a window and a
-  // working OpenGL context, and two counters that let tests see how many
-  // ticks ran and frames were drawn (the ticks also from another thread).
-  bool started = false;
-  std::atomic<uint64_t> ticksRun{0};
-  uint64_t framesDrawn = 0;
-  // OpenGL errors found after start-up, after each frame and at shutdown.
-  uint64_t openglErrors = 0;
+  // Whether start-up got going, the ticks, frames and OpenGL errors.
+  GameCounters counters;
 
   // What the player set (settings.ini): the mouse, the view, the window,
   // the volume and the key bindings, with what is held down.
@@ -122,9 +116,7 @@ class Game {
   // the player's model when it comes too close.
   FollowCamera followCamera;
   // M shows the minimap, of the cells the player has seen.
-  bool showMinimap = false;
-  Minimap minimap;
-  SeenCells seenCells;
+  MapView mapView;
   // The centred box of the overlay: a won run's result, the notice of a
   // maze without a goal.
   OverlayPanel panel;

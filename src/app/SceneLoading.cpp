@@ -35,7 +35,7 @@ void Game::loadScene() {
   particles.init(particleProgram);
   fillParticleColors(particles.colors);
   gui.init(guiProgram);
-  minimap.init(guiProgram);
+  mapView.minimap.init(guiProgram);
   panel.init(guiProgram);
 }
 
@@ -115,7 +115,7 @@ void Game::buildLevel(const std::string& path, std::vector<MazeCell>& cells,
   // The goal: exits on the border and goal cells, the clock, this maze's
   // best time.
   session.begin(mazeGrid, cellSize, scene->cellKinds, scene->contentHash, bestTimesPath());
-  seenCells.reset(scene->mazeWidth, scene->mazeHeight);
+  mapView.seen.reset(scene->mazeWidth, scene->mazeHeight);
   lookAround();
 }
 
@@ -144,7 +144,7 @@ void Game::reloadLevel() {
     player.yaw = yaw;
     cameraYaw = lookYaw;
     cameraPitch = lookPitch;
-    seenCells.clear();
+    mapView.seen.clear();
     lookAround();
   } else {
     cameraPitch = kStartCameraPitch;

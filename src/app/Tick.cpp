@@ -25,7 +25,7 @@ constexpr float kHeadHeight = FollowCamera::kHeadHeight;
 }  // namespace
 
 void Game::tick() {
-  ticksRun.fetch_add(1, std::memory_order_relaxed);
+  counters.ticks.fetch_add(1, std::memory_order_relaxed);
   redraw = true;
   // A save over the maze is played at once, paused or not: the designer's
   // editor has the focus while they draw.
@@ -66,7 +66,7 @@ void Game::tick() {
 
 void Game::lookAround() {
   if (sceneStack.size() > 1 && sceneStack[1] != nullptr)
-    seenCells.lookFrom(sceneStack[1]->cellKinds, player.position, cellSize);
+    mapView.seen.lookFrom(sceneStack[1]->cellKinds, player.position, cellSize);
 }
 
 float Game::followDistance() {

@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     }
   }
   Game game(std::move(level), std::move(settings));  // runs the whole game
-  if (!game.started) return 1;  // start-up has printed why
+  if (!game.counters.started) return 1;  // start-up has printed why
   std::printf("Game successfully ended\n");
   std::fflush(stdout);
   return 0;

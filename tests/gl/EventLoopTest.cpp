@@ -47,21 +47,21 @@ struct EventLoopTest : testing::Test {
 }  // namespace
 
 TEST_F(EventLoopTest, TenQueuedTicksRunBeforeOneFrame) {
-  uint64_t ticks = game.ticksRun, frames = game.framesDrawn;
+  uint64_t ticks = game.counters.ticks, frames = game.counters.frames;
   for (int i = 0; i < 10; ++i) timerEvent();
   run();
-  EXPECT_EQ(game.ticksRun - ticks, 10u);
-  EXPECT_EQ(game.framesDrawn - frames, 1u);  // drawn once the queue ran dry
+  EXPECT_EQ(game.counters.ticks - ticks, 10u);
+  EXPECT_EQ(game.counters.frames - frames, 1u);  // drawn once the queue ran dry
   EXPECT_TRUE(glErrors().empty());
 }
 
 TEST_F(EventLoopTest, EscapeActsOnReleaseAndAFrameMayStillBeDrawn) {
-  uint64_t frames = game.framesDrawn;
+  uint64_t frames = game.counters.frames;
   game.redraw = false;
   key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_ESCAPE);
   timerEvent();
   run();
-  EXPECT_EQ(game.framesDrawn - frames, 1u);
+  EXPECT_EQ(game.counters.frames - frames, 1u);
 }
 
 TEST_F(EventLoopTest, CameraModeCycleAndKeyRepeatIgnored) {

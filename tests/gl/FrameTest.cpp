@@ -168,12 +168,12 @@ TEST_F(FrameTest, TicksAndFramesAllocateNothing) {
 }
 
 TEST_F(FrameTest, OpenGlErrorsAreFoundAndReported) {
-  uint64_t before = game.openglErrors;
+  uint64_t before = game.counters.openglErrors;
   game.drawFrame();
-  EXPECT_EQ(game.openglErrors, before);
+  EXPECT_EQ(game.counters.openglErrors, before);
   glEnable(0x7FFF);  // not a capability: GL_INVALID_ENUM
   std::string out = captureStdout([&] { game.drawFrame(); });
-  EXPECT_EQ(game.openglErrors, before + 1);
+  EXPECT_EQ(game.counters.openglErrors, before + 1);
   EXPECT_NE(out.find("OpenGL error 0x0500 in frame "), std::string::npos) << out;
-  game.openglErrors = before;  // the error was ours, not the game's
+  game.counters.openglErrors = before;  // the error was ours, not the game's
 }

@@ -69,9 +69,9 @@ int main(int argc, char** argv) {
   state.fieldOfView = game->fieldOfView;
   state.zoom = game->zoom;
   int result = RUN_ALL_TESTS();
-  if (game->openglErrors != 0) {
+  if (game->counters.openglErrors != 0) {
     std::fprintf(stderr, "the game's own frames raised %llu OpenGL errors\n",
-                 static_cast<unsigned long long>(game->openglErrors));
+                 static_cast<unsigned long long>(game->counters.openglErrors));
     result = 1;
   }
   delete game;

@@ -17,7 +17,7 @@ struct SteppedGame {
   }
   ~SteppedGame() {
     releaseLevel(game);
-    game.minimap.release();
+    game.mapView.minimap.release();
     game.textureProgram = game.guiProgram = game.particleProgram = 0;
   }
 };

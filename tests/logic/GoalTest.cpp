@@ -348,7 +348,7 @@ TEST(Goal, RestartPutsThePlayerBack) {
   EXPECT_EQ(game.session.run.ticks, 0u);
   EXPECT_FALSE(game.session.run.started);
   game.onKeyDown(ALLEGRO_KEY_M);
-  EXPECT_TRUE(game.showMinimap);
+  EXPECT_TRUE(game.mapView.shown);
   game.onKeyDown(ALLEGRO_KEY_M);
-  EXPECT_FALSE(game.showMinimap);
+  EXPECT_FALSE(game.mapView.shown);
 }

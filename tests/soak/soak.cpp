@@ -112,12 +112,12 @@ int main(int argc, char** argv) {
   });
   std::thread sampler([&] {
     auto start = std::chrono::steady_clock::now();
-    uint64_t lastTicks = game.ticksRun;
+    uint64_t lastTicks = game.counters.ticks;
     double lastT = 0;
     for (;;) {
       std::this_thread::sleep_for(std::chrono::duration<double>(interval));
       double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      uint64_t ticks = game.ticksRun;
+      uint64_t ticks = game.counters.ticks;
       Sample s{t, static_cast<double>(ticks - lastTicks) / (t - lastT), residentMegabytes()};
       samples.push_back(s);
       std::fprintf(stderr, "%7.1f s  %5.1f ticks/s  %7.1f MB resident\n", s.t, s.ticksPerSecond,
@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
   }
   double growth = highest - first;
   std::fprintf(stderr, "after %.0f s: slowest %.1f ticks/s, resident memory grew %.1f MB, %llu OpenGL errors\n",
-               warmUp, slowest, growth, static_cast<unsigned long long>(game.openglErrors));
-  bool ok = first >= 0 && growth <= 4.0 && game.openglErrors == 0 && game.quit &&
+               warmUp, slowest, growth, static_cast<unsigned long long>(game.counters.openglErrors));
+  bool ok = first >= 0 && growth <= 4.0 && game.counters.openglErrors == 0 && game.quit &&
             (leastRate <= 0.0 || slowest >= leastRate);
   std::fprintf(stderr, ok ? "soak: steady\n" : "soak: NOT steady\n");
   return ok ? 0 : 1;
