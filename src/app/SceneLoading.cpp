@@ -130,12 +130,13 @@ void Game::reloadLevel() {
                 printablePath(path).c_str(), describeMazeLoadFailure(load).c_str());
     return;
   }
-  std::printf("Reloaded %s\n", printablePath(path).c_str());
   // Where the player stands and looks, kept if that is floor in the new
   // level; else the new level's start. The clock starts again either way.
   const glm::vec3 stood = player.position, heading = player.direction;
   const float yaw = player.yaw, lookYaw = cameraYaw, lookPitch = cameraPitch;
   buildLevel(path, cells, load);
+  // Said once the new level stands (after what building it had to say).
+  std::printf("Reloaded %s\n", printablePath(path).c_str());
   const Scene& scene = *sceneStack[1];
   if (scene.isFloorAt(stood, cellSize)) {
     player.boxCenter = (stood - player.position) + player.boxCenter;

@@ -66,7 +66,9 @@ e2e_quit_and_check
 # is within 48 MB of the least over reloads 6 to 15 (one level of that size
 # takes well over 100 MB, so one kept per reload would show many times over;
 # the least, since what the allocator and the renderer hold for a moment
-# comes and goes by tens of megabytes). Not in the sanitizer build, whose
+# comes and goes by a few megabytes). Each reading is taken once the
+# "Reloaded" line is out, that is once the new level stands and the old one
+# is gone. Not in the sanitizer build, whose
 # quarantine holds freed memory on purpose.
 if [ -n "${TARVISH_SANITIZED:-}" ]; then
   echo "--- fifty reloads: left out in the sanitizer build"

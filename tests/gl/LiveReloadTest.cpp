@@ -44,6 +44,10 @@ std::string readFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 void standAt(Game& game, glm::vec3 at) {
   game.player.boxCenter = (at - game.player.position) + game.player.boxCenter;
   game.player.position = at;
@@ -94,7 +98,7 @@ TEST(LiveReload, ASaveOverTheMazeIsPlayed) {
     game.panels.paused = c.paused;
     saveMaze("live.png", c.rows);
     std::string out = tickUntilChecked(game);
-    EXPECT_EQ(out.rfind("Reloaded " + path + "\n", 0), 0u) << out;
+    EXPECT_TRUE(endsWith(out, "\nReloaded " + path + "\n") || out == "Reloaded " + path + "\n") << out;
     EXPECT_EQ(out.find("Loading scene"), std::string::npos) << out;
     EXPECT_EQ(game.player.position, c.expected);
     EXPECT_EQ(game.session.run.ticks, 0u);
@@ -121,7 +125,7 @@ TEST(LiveReload, ASaveOverTheMazeIsPlayed) {
   // The next good save is taken.
   saveMaze("live.png", first);
   out = tickUntilChecked(game);
-  EXPECT_EQ(out.rfind("Reloaded " + path + "\n", 0), 0u) << out;
+  EXPECT_TRUE(endsWith(out, "\nReloaded " + path + "\n") || out == "Reloaded " + path + "\n") << out;
   EXPECT_TRUE(game.mazeGrid[3][1]);
 }
 
