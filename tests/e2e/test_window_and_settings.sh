@@ -122,7 +122,7 @@ OTHER_PID=$!
 trap 'kill "$OTHER_PID" 2>/dev/null || true; e2e_cleanup' EXIT
 OTHER=""
 for _ in $(seq 1 100); do
-  OTHER=$(xdotool search --onlyvisible --name '^Other Window$' 2>/dev/null | head -n 1)
+  OTHER=$(xdotool search --onlyvisible --name '^Other Window$' 2>/dev/null | head -n 1 || true)
   [ -n "$OTHER" ] && break
   sleep 0.1
 done

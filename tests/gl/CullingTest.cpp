@@ -205,6 +205,7 @@ TEST_F(CullingTest, FramesArePixelIdenticalWithAndWithoutCulling) {
       EXPECT_EQ(differingPixels(culled, without), 0u);
       // and every mesh that has a table selected nothing.
       for (int kind : scene->modelMesh) {
+        if (kind < 0) continue;  // a model drawn whole (the border's outer faces)
         const int *first, *count;
         int n = scene->culling.select(static_cast<MazeMeshKind>(kind), first, count);
         EXPECT_TRUE(n == 0 || (n < 0 && !scene->culling.chunks.mesh[kind].culled())) << "mesh " << kind;
