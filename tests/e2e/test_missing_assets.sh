@@ -12,9 +12,6 @@ expected_line() {
     assets/models/rectangle.obj) echo "Couldn't load model. Error Importing Asset: $1 (Unable to open file \"$1\".)" ;;
     assets/models/rectangle.mtl) echo "" ;;  # the model loads without its materials
     assets/mazes/maze_02.png) echo "Could not load scene from image file: $1" ;;
-    # No audio device here, so the sounds are never read (test_sound.sh
-    # takes them away with a sound server running).
-    assets/sounds/*) echo "" ;;
     *) echo "$1 : file not found." ;;
   esac
 }
@@ -29,7 +26,10 @@ play_a_little() {
   e2e_alive || fail "the game ended while playing"
 }
 
-mapfile -t files < <(cd "$REPO_ROOT" && find assets -type f | sort)
+# Every file the game reads here. Not the sounds: with no audio device the
+# game never opens them, so a run without one would be the same run as with
+# it (test_sound.sh takes them away with a sound server running).
+mapfile -t files < <(cd "$REPO_ROOT" && find assets -type f ! -path 'assets/sounds/*' | sort)
 [ "${#files[@]}" -ge 25 ] || fail "expected the full set of assets, found ${#files[@]}"
 
 for f in "${files[@]}"; do
