@@ -39,11 +39,13 @@ set -o errtrace
 trap 'e2e_on_error $? "$BASH_COMMAND" "$LINENO" "${BASH_SOURCE[0]##*/}"' ERR
 GAME_PID=""
 WID=""
+OTHER_PID=""
 LOG="$WORK/stdout.txt"
 ERR="$WORK/stderr.txt"
 
 e2e_cleanup() {
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -9 "$GAME_PID" 2>/dev/null || true; fi
+  if [ -n "$OTHER_PID" ]; then kill "$OTHER_PID" 2>/dev/null || true; fi
   rm -rf "$WORK"
 }
 
@@ -166,6 +168,41 @@ e2e_wait_still() {
   fail "$3"
 }
 e2e_start() { e2e_start_in "$REPO_ROOT"; }
+
+# Runs the game with no display at all (the checker, --save, --help and
+# the like), standard input empty; sets STATUS. A crash fails the test.
+e2e_headless() {
+  STATUS=0
+  env -u DISPLAY -u WAYLAND_DISPLAY LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" "$@" \
+    </dev/null >"$LOG" 2>"$ERR" || STATUS=$?
+  [ "$STATUS" -lt 128 ] || fail "crashed (status $STATUS): $*"
+}
+expect_status() { [ "$STATUS" -eq "$1" ] || fail "exit status $STATUS, expected $1: $2"; }
+
+# A maze image from rows of letters (see maze_png.py): e2e_maze OUT ROW...
+e2e_maze() { python3 "$E2E_DIR/maze_png.py" "$@" || fail "could not make $1"; }
+
+# The number of pixels of a region WxH+X+Y of an image that match an fx
+# condition: e2e_count IMAGE REGION CONDITION.
+e2e_count() { convert "$1" -crop "$2" +repage -fx "$3 ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:; }
+
+# Opens a small window of another program (other_window) and sets OTHER to
+# its id once it shows; it is closed with e2e_close_other or at the end.
+e2e_open_other() {
+  "$E2E_HELPERS/other_window" "Other Window" &
+  OTHER_PID=$!
+  OTHER=""
+  for _ in $(seq 1 100); do
+    OTHER=$(xdotool search --onlyvisible --name '^Other Window$' 2>/dev/null | head -n 1 || true)
+    [ -n "$OTHER" ] && return 0
+    sleep 0.1
+  done
+  fail "the other window did not appear"
+}
+e2e_close_other() {
+  if [ -n "$OTHER_PID" ]; then kill "$OTHER_PID" 2>/dev/null || true; fi
+  OTHER_PID=""
+}
 
 # Waits up to $1 seconds for the game to end; sets EXIT_STATUS.
 e2e_wait_exit() {

@@ -3,15 +3,6 @@
 # --help, --version and mistakes, which start nothing.
 source "$(dirname "$0")/lib.sh" "$@"
 
-maze() { python3 "$E2E_DIR/maze_png.py" "$@" || fail "could not make $1"; }
-# Runs the game without a display; sets STATUS.
-run() {
-  STATUS=0
-  env -u DISPLAY -u WAYLAND_DISPLAY LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" "$@" \
-    </dev/null >"$LOG" 2>"$ERR" || STATUS=$?
-  [ "$STATUS" -lt 128 ] || fail "crashed (status $STATUS): $*"
-}
-expect_status() { [ "$STATUS" -eq "$1" ] || fail "exit status $STATUS, expected $1: $2"; }
 # The picture's pixel (x, y) is "r g b".
 expect_pixel() {
   e2e_pixel "$1" "$2" "$3"
@@ -21,8 +12,8 @@ expect_pixel() {
 cd "$WORK"
 
 # A clean maze: playable.
-maze clean.png "#######" "#R..#.#" "#.#...." "#######"
-run --check clean.png
+e2e_maze clean.png "#######" "#R..#.#" "#.#...." "#######"
+e2e_headless --check clean.png
 expect_status 0 "a clean maze"
 expect_line "Checking maze image: clean.png"
 expect_line "Size: 7 x 4 cells. Cells are given as (column, row), from (0, 0) at the top-left."
@@ -35,22 +26,22 @@ expect_line "Exits: one, (6, 2), 6 steps from the start."
 [ ! -s "$ERR" ] || fail "something on standard error"
 
 # Without an exit it is still playable, with a word about it.
-maze closed.png "#####" "#R..#" "#####"
-run --check closed.png
+e2e_maze closed.png "#####" "#R..#" "#####"
+e2e_headless --check closed.png
 expect_status 0 "a maze without an exit"
 expect_line "Exits: no exit and no goal cell: the maze has no goal."
 expect_line "Verdict: playable, but: no exit and no goal cell."
 
 # No red start: the game's own fallback is named.
-maze nored.png "#####" "#.B.#" "#.#.#" "#####"
-run --check nored.png
+e2e_maze nored.png "#####" "#.B.#" "#.#.#" "#####"
+e2e_headless --check nored.png
 expect_status 1 "a maze without a red start"
 expect_line "Start: no red start; the player will start on the first floor cell instead, (1, 1)."
 
 # Every kind of trouble at once, with a picture. The right-hand room is cut
 # off; (2, 2) is one step off red and (6, 3) green; (3, 3) is transparent.
-maze problems.png "##########" "#R..#....#" "#.r.#.##.#" "#..t#.g#.#" "#...#....." "##.#######"
-run --check problems.png --picture marked.png
+e2e_maze problems.png "##########" "#R..#....#" "#.r.#.##.#" "#..t#.g#.#" "#...#....." "##.#######"
+e2e_headless --check problems.png --picture marked.png
 expect_status 1 "a maze with problems"
 expect_line "  (254, 0, 0): 1 cell: (2, 2). Nearly red (255, 0, 0), 1 step off."
 expect_line "  (0, 255, 0): 1 cell: (6, 3)."
@@ -78,7 +69,7 @@ expect_pixel marked.png 37 37 "255 220 0" "the ring of the start (1, 1)"
 # naming the file, before the game's usual line; a PNG and a JPEG cut short
 # get the same one.
 cannot_load() {  # cannot_load FILE REASON WHAT
-  run --check "$1"
+  e2e_headless --check "$1"
   expect_status 2 "$3"
   expect_line "Maze image $1: $2."
   expect_line "Could not load scene from image file: $1"
@@ -95,7 +86,7 @@ cannot_load pipe.png "a named pipe, not a regular file" "a named pipe"
 head -c "$(( $(stat -c %s problems.png) / 2 ))" problems.png > half.png
 cannot_load half.png "$cut_short" "a PNG cut in half"
 convert -size 64x48 xc:white -fill black -draw 'rectangle 0,0 63,3' -quality 95 whole.jpg
-run --check whole.jpg
+e2e_headless --check whole.jpg
 [ "$STATUS" -ne 2 ] || fail "a whole JPEG was not read"
 head -c "$(( $(stat -c %s whole.jpg) / 2 ))" whole.jpg > half.jpg
 cannot_load half.jpg "$cut_short" "a JPEG cut in half, once filled with grey"
@@ -126,7 +117,7 @@ else
   echo "SKIP: permission denied is not checked end to end: running as root, with no setpriv to run as another user"
 fi
 convert -size 2049x2048 xc:white toolarge.png
-run --check toolarge.png
+e2e_headless --check toolarge.png
 expect_status 2 "an image over the size limit"
 expect_line "re:Maze image toolarge.png is 2049 x 2048 pixels, more than .*"
 expect_line "Verdict: the game cannot load this image."
@@ -134,16 +125,16 @@ expect_line "Verdict: the game cannot load this image."
 # Pictures: written whole through a temporary beside them, never over
 # anything that is not a regular file; a link is followed to the file it
 # names.
-run --check clean.png --picture no/such/folder/out.png
+e2e_headless --check clean.png --picture no/such/folder/out.png
 expect_status 2 "a picture that cannot be written"
 expect_line "Could not write the picture to no/such/folder/out.png: No such file or directory."
 cp clean.png before.png
-run --check clean.png --picture clean.png
+e2e_headless --check clean.png --picture clean.png
 expect_status 2 "a picture over the maze"
 expect_line "The picture clean.png would overwrite the maze image; nothing checked."
 cmp -s clean.png before.png || fail "the maze image was overwritten"
 refused_picture() {  # refused_picture NAME REASON TYPE (as stat -c %F says)
-  run --check clean.png --picture "$1"
+  e2e_headless --check clean.png --picture "$1"
   expect_status 2 "a picture over $3"
   expect_line "Could not write the picture to $1: $2; nothing checked."
   [ "$(stat -c %F "$1")" = "$3" ] || fail "$1 is now a $(stat -c %F "$1"), not a $3"
@@ -165,7 +156,7 @@ refused_picture dangling.png "it is a link to a file that does not exist" "symbo
 mkdir real
 echo "old picture" > real/picture.png
 ln -s real/picture.png link.png
-run --check clean.png --picture link.png
+e2e_headless --check clean.png --picture link.png
 expect_status 0 "a picture through a link"
 expect_line "Picture: link.png, 32 pixels a cell."
 [ -L link.png ] || fail "the link was replaced"
@@ -174,14 +165,14 @@ expect_pixel real/picture.png 16 16 "40 40 40" "the linked picture's top-left wa
 # A long name that can be made can be written: the temporary's name does
 # not grow with it.
 long=$(printf 'p%.0s' $(seq 246)).png
-run --check clean.png --picture "$long"
+e2e_headless --check clean.png --picture "$long"
 expect_status 0 "a picture with a 250-byte name"
 [ "$(convert "$long" -format '%m' info:)" = "PNG" ] || fail "no picture under a 250-byte name"
 ls -A | grep -q '^\.tarvish-' && fail "a temporary picture file was left behind"
 
 # Paths are printed with their control characters escaped: no file name
 # can forge a line of the report.
-run --check $'forged\nVerdict: playable.\x1b[2J.png'
+e2e_headless --check $'forged\nVerdict: playable.\x1b[2J.png'
 expect_status 2 "a missing maze with a line break in its name"
 expect_line 'Checking maze image: forged\nVerdict: playable.\x1b[2J.png'
 expect_line 'Maze image forged\nVerdict: playable.\x1b[2J.png: no such file.'
@@ -205,11 +196,11 @@ lost_output 2 --check clean.png
 # --help and --version print and succeed without a display; with one, they
 # still start nothing (no OpenGL line).
 usage_first="Usage: tarvish [--settings FILE] [MAZE]"
-run --help
+e2e_headless --help
 expect_status 0 "--help"
 [ "$(head -n 1 "$LOG")" = "$usage_first" ] || fail "--help does not begin with the usage"
 expect_line "       tarvish --check MAZE [--picture OUT.png] [--fix FIXED.png]"
-run --version
+e2e_headless --version
 expect_status 0 "--version"
 grep -qxE 'tarvish [0-9]+\.[0-9]+(\.[0-9]+)?' "$LOG" || fail "no version line"
 [ "$(wc -l <"$LOG")" -eq 1 ] || fail "--version printed more than one line"
@@ -219,11 +210,11 @@ expect_no_line "OpenGL"
 # A mistake: one line naming it, then the usage, on standard error; status 2.
 for bad in "--bogus" "-x" "--picture out.png maze.png" "--check" "a.png b.png"; do
   # shellcheck disable=SC2086
-  run $bad
+  e2e_headless $bad
   expect_status 2 "tarvish $bad"
   [ ! -s "$LOG" ] || fail "tarvish $bad printed on standard output"
   sed -n 2p "$ERR" | grep -qxF "$usage_first" || fail "tarvish $bad: no usage after the first line"
 done
-run --bogus maze.png
+e2e_headless --bogus maze.png
 [ "$(head -n 1 "$ERR")" = "tarvish: unknown option '--bogus'" ] || fail "the unknown option is not named"
 echo PASS

@@ -5,15 +5,6 @@
 # never overwritten unless --fix names it exactly as the maze was named.
 source "$(dirname "$0")/lib.sh" "$@"
 
-maze() { python3 "$E2E_DIR/maze_png.py" "$@" || fail "could not make $1"; }
-# Runs the game without a display; sets STATUS.
-run() {
-  STATUS=0
-  env -u DISPLAY -u WAYLAND_DISPLAY LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" "$@" \
-    </dev/null >"$LOG" 2>"$ERR" || STATUS=$?
-  [ "$STATUS" -lt 128 ] || fail "crashed (status $STATUS): $*"
-}
-expect_status() { [ "$STATUS" -eq "$1" ] || fail "exit status $STATUS, expected $1: $2"; }
 expect_pixel() {
   local got
   e2e_pixel "$1" "$2" "$3"
@@ -53,14 +44,14 @@ cd "$WORK"
 # the best JPEG as (254, 0, 0).
 convert -size 48x48 xc:black -fill white -draw "rectangle 16,0 31,47" -fill red \
   -draw "rectangle 16,16 31,31" -sampling-factor 1x1 -quality 100 blocks.jpg
-run --check blocks.jpg
+e2e_headless --check blocks.jpg
 expect_status 1 "a JPEG maze with a nudged start"
 expect_line "Format: JPEG, a lossy format: its compression changes colours, so a maze's exact colours do not survive it. Save mazes as PNG, which keeps every colour exact."
 expect_line "  (254, 0, 0): 256 cells: (16, 16), (17, 16), (18, 16), (19, 16), (20, 16) and 251 more. Nearly red (255, 0, 0), 1 step off."
 expect_line "  The cause is the JPEG's lossy compression, which changes colours: save the maze as PNG, from the drawing rather than from a JPEG."
 expect_line "  --fix FIXED.png writes a copy with the near misses (256 cells) set to their exact colours."
 expect_no_line "anti-aliasing"
-run --check blocks.jpg --fix blocks_fixed.png
+e2e_headless --check blocks.jpg --fix blocks_fixed.png
 expect_status 0 "the fixed copy of a JPEG maze"
 expect_line "Fixed: 256 cells made red (255, 0, 0)."
 expect_line "The maze has a red start now, (31, 31)."
@@ -73,13 +64,13 @@ expect_line "Verdict: playable, but: 256 red cells."
 # An anti-aliased maze: the start, grass and walls nudged a few steps off,
 # some pixels translucent, one grey too far from anything to guess at.
 # Unplayable as drawn; its fixed copy is playable but for the grey.
-maze aa.png "#######" "#qw.#.k" "#.#.y.#" "#bhtG.#" "#######"
+e2e_maze aa.png "#######" "#qw.#.k" "#.#.y.#" "#bhtG.#" "#######"
 cp aa.png aa_before.png
-run --check aa.png
+e2e_headless --check aa.png
 expect_status 1 "the anti-aliased maze"
 expect_line "  The usual cause is anti-aliasing or a colour profile: draw with a hard-edged pencil and save a plain PNG with exact colours."
 expect_line "  --fix FIXED.png writes a copy with the near misses (5 cells) set to their exact colours."
-run --check aa.png --fix aa_fixed.png --picture aa_fixed_picture.png
+e2e_headless --check aa.png --fix aa_fixed.png --picture aa_fixed_picture.png
 expect_status 1 "the fixed copy still has the grey"
 expect_line "Fixed: 1 cell made black (0, 0, 0), 1 made white (255, 255, 255), 1 made red (255, 0, 0), 1 made blue (0, 0, 255), 1 made yellow (255, 255, 0); 3 alphas set to 255."
 expect_line "Left as they are: 1 cell of colours more than 8 steps from any meaningful colour, too far off to guess at."
@@ -97,23 +88,23 @@ expect_pixel aa_fixed_picture.png 32 32 "220 40 40" "the start's floor at the fi
 expect_pixel aa_fixed_picture.png 37 37 "255 220 0" "the start's ring"
 expect_pixel aa_fixed_picture.png 95 127 "235 235 235" "an opaque grass corner at (2, 3)"
 # With the grey painted over as a wall, the copy is playable: the status is the copy's.
-maze aa2.png "#######" "#qw.#.k" "#.#.y.#" "#bht#.#" "#######"
-run --check aa2.png --fix aa2_fixed.png
+e2e_maze aa2.png "#######" "#qw.#.k" "#.#.y.#" "#bht#.#" "#######"
+e2e_headless --check aa2.png --fix aa2_fixed.png
 expect_status 0 "the fixed copy of an anti-aliased maze"
 expect_line "Verdict: playable."
 [ "$(compare_fix aa2.png aa2_fixed.png)" = 5 ] || fail "not 5 pixels snapped"
 
 # A near miss of red made red can take the start from the red cell before
 # it in reading order: said, since the maze then plays differently.
-maze moves.png "#####" "#R.r#" "#####"
-run --check moves.png --fix moves_fixed.png
+e2e_maze moves.png "#####" "#R.r#" "#####"
+e2e_headless --check moves.png --fix moves_fixed.png
 expect_status 0 "a maze whose start moves"
 expect_line "The start moves from (1, 1) to (3, 1), the last red cell in reading order."
 expect_line "Start: (3, 1), the last of 2 red cells in reading order; the others are only red floor: (1, 1)."
 
 # The picture's legend, and its mark for translucent pixels: the maze as
 # drawn, 7 x 5 cells of 32 pixels, the legend below it.
-run --check aa.png --picture aa_picture.png
+e2e_headless --check aa.png --picture aa_picture.png
 expect_status 1 "the anti-aliased maze's picture"
 expect_pixel aa_picture.png 95 127 "255 128 192" "the translucent corner of (2, 3)"
 expect_pixel aa_picture.png 127 127 "255 128 192" "the translucent corner of (3, 3)"
@@ -127,7 +118,7 @@ expect_pixel aa_picture.png 9 170 "0 0 0" "the outline of the legend's first swa
 # The maze is never overwritten by another name for it: another spelling,
 # a symbolic link or a second (hard) link.
 refused_fix() {  # refused_fix FIX_PATH
-  run --check aa.png --fix "$1"
+  e2e_headless --check aa.png --fix "$1"
   expect_status 2 "--fix $1"
   expect_line "The fixed copy $1 would overwrite the maze image aa.png; nothing checked. To mend the maze in place, give --fix the maze's own path as given: --fix aa.png"
   cmp -s aa.png aa_before.png || fail "--fix $1 changed the maze"
@@ -140,29 +131,29 @@ ln aa.png aa_hard.png
 refused_fix aa_hard.png
 rm aa_hard.png
 # The picture and the copy cannot be one file, however spelt.
-run --check aa.png --fix out.png --picture ./out.png
+e2e_headless --check aa.png --fix out.png --picture ./out.png
 expect_status 2 "--fix and --picture on one file"
 expect_line "The picture and the fixed copy would be the same file, out.png; nothing checked."
 [ ! -e out.png ] || fail "something was written"
 mkdir folder.png
-run --check aa.png --fix folder.png
+e2e_headless --check aa.png --fix folder.png
 expect_status 2 "--fix over a folder"
 expect_line "Could not write the fixed copy to folder.png: it is a folder, not a regular file; nothing checked."
-run --check missing.png --fix out.png
+e2e_headless --check missing.png --fix out.png
 expect_status 2 "--fix of a missing maze"
 expect_line "Maze image missing.png: no such file."
 [ ! -e out.png ] || fail "a copy of nothing was written"
 
 # Named exactly as the maze, --fix mends it in place; with nothing to mend
 # the file is left byte for byte.
-maze clean.png "#######" "#R..#.#" "#.#...." "#######"
+e2e_maze clean.png "#######" "#R..#.#" "#.#...." "#######"
 cp clean.png clean_before.png
-run --check clean.png --fix clean.png
+e2e_headless --check clean.png --fix clean.png
 expect_status 0 "mending a clean maze in place"
 expect_line "Fixed: nothing: there are no near misses, and every alpha is 255."
 expect_line "Nothing to fix: clean.png is left as it is."
 cmp -s clean.png clean_before.png || fail "a clean maze was rewritten"
-run --check aa2.png --fix aa2.png
+e2e_headless --check aa2.png --fix aa2.png
 expect_status 0 "mending a maze in place"
 expect_line "Checking the fixed copy: aa2.png"
 expect_line "Verdict: playable."

@@ -3,8 +3,6 @@
 # (the game pauses then, until a click or P), and Allegro's Ctrl+Alt+End,
 # which would kill the game outright.
 source "$(dirname "$0")/lib.sh" "$@"
-OTHER_WINDOW="$E2E_HELPERS/other_window"
-
 focus() { xdotool windowfocus --sync "$1"; }
 
 echo "--- the first motion after start-up turns nothing"
@@ -36,16 +34,7 @@ e2e_alive || fail "the game was killed by Ctrl+Alt+End or Ctrl+Alt+Delete"
 xdotool key z key z  # back to third person
 
 echo "--- losing the focus"
-"$OTHER_WINDOW" "Other Window" &
-OTHER_PID=$!
-trap 'kill "$OTHER_PID" 2>/dev/null || true; e2e_cleanup' EXIT
-OTHER=""
-for _ in $(seq 1 100); do
-  OTHER=$(xdotool search --onlyvisible --name '^Other Window$' 2>/dev/null | head -n 1 || true)
-  [ -n "$OTHER" ] && break
-  sleep 0.1
-done
-[ -n "$OTHER" ] || fail "the other window did not appear"
+e2e_open_other
 focus "$WID"
 # The other window took the focus as it opened, which paused the game: a
 # click in the window goes on (and does nothing else).

@@ -6,11 +6,10 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 mkdir -p "$WORK/levels"
-maze() { python3 "$E2E_DIR/maze_png.py" "$@" || fail "could not make $1"; }
 # Saves rows over levels/live.png the way most editors do: a new file
 # beside it, renamed over it.
 save() {
-  maze "$WORK/levels/.live.png.new" "$@"
+  e2e_maze "$WORK/levels/.live.png.new" "$@"
   mv -f "$WORK/levels/.live.png.new" "$WORK/levels/live.png"
 }
 # Waits up to a minute for the N-th line matching an extended regular
@@ -33,12 +32,12 @@ save "#########" "#RBBBBBB#" "#########"
 expect_line "Reloaded levels/live.png"
 e2e_wait_change "$WORK/grass.png" "$WORK/blue.png" 5000 "the reloaded level does not show"
 # In place: the same file written again (grass once more).
-maze "$WORK/levels/live.png" "#########" "#R......#" "#########"
+e2e_maze "$WORK/levels/live.png" "#########" "#R......#" "#########"
 wait_count 2 '^Reloaded levels/live\.png$'
 e2e_wait_same "$WORK/grass.png" "$WORK/grass_again.png" 100 "the level saved in place does not show"
 
 echo "--- a save caught half-written keeps the level"
-maze "$WORK/whole.png" "#########" "#RBBBBBB#" "#########"
+e2e_maze "$WORK/whole.png" "#########" "#RBBBBBB#" "#########"
 head -c 60 "$WORK/whole.png" >"$WORK/levels/live.png"
 expect_line "re:Could not reload levels/live\.png: the file is cut short.*; playing on with the level as it was\."
 [ "$(grep -c '^Could not reload' "$LOG")" = 1 ] || fail "the broken save was told more than once"
@@ -55,7 +54,7 @@ dir=$(e2e_copy_assets)
 e2e_start_in "$dir"
 shipped="$dir/assets/mazes/maze_02.png"
 e2e_wait_still "$WORK/shipped.png" 0 "the view never came to rest"
-maze "$WORK/small.png" "#####" "#R.B#" "#####"
+e2e_maze "$WORK/small.png" "#####" "#R.B#" "#####"
 cp "$WORK/small.png" "$shipped.new" && mv -f "$shipped.new" "$shipped"
 expect_line "Reloaded assets/mazes/maze_02.png"
 e2e_wait_change "$WORK/shipped.png" "$WORK/shipped_small.png" 5000 "the shipped maze's new level does not show"

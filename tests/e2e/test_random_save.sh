@@ -5,17 +5,9 @@
 # left behind, and mistakes on the command line start nothing.
 source "$(dirname "$0")/lib.sh" "$@"
 
-# Runs the game without a display; sets STATUS.
-run() {
-  STATUS=0
-  env -u DISPLAY -u WAYLAND_DISPLAY LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" "$@" \
-    </dev/null >"$LOG" 2>"$ERR" || STATUS=$?
-  [ "$STATUS" -lt 128 ] || fail "crashed (status $STATUS): $*"
-}
-expect_status() { [ "$STATUS" -eq "$1" ] || fail "exit status $STATUS, expected $1: $2"; }
 cd "$WORK"
 
-run --random 41 --seed 7 --save a.png
+e2e_headless --random 41 --seed 7 --save a.png
 expect_status 0 "saving a random maze"
 expect_line "Random maze 41 x 41, seed 7"
 saved=$(grep -E '^Saved to a\.png: the start at \(1, 1\), the exit at \([0-9]+, [0-9]+\), [0-9]+ steps away\.$' "$LOG") ||
@@ -24,14 +16,14 @@ saved=$(grep -E '^Saved to a\.png: the start at \(1, 1\), the exit at \([0-9]+, 
 exit_cell=$(sed -E 's/.*the exit at (\([0-9]+, [0-9]+\)), ([0-9]+) steps.*/\1, \2/' <<<"$saved")
 [ "$(identify -format '%m %w %h' a.png)" = "PNG 41 41" ] || fail "a.png is not a 41 x 41 PNG"
 
-run --random 41 --seed 7 --save b.png
+e2e_headless --random 41 --seed 7 --save b.png
 cmp -s a.png b.png || fail "the same size and seed gave different files"
-run --random 41 --seed 8 --save c.png
+e2e_headless --random 41 --seed 8 --save c.png
 cmp -s a.png c.png && fail "another seed gave the same maze"
 
 # The checker reads it as the game would: playable, the start top-left,
 # one exit, as far as the save said.
-run --check a.png
+e2e_headless --check a.png
 expect_status 0 "checking a saved random maze"
 expect_line "Start: (1, 1)."
 expect_line "Colours that mean nothing: none."
@@ -40,48 +32,48 @@ expect_line "Exits: one, $(sed -E 's/, ([0-9]+)$/, \1 steps from the start./' <<
 [ "$(tail -n 1 "$LOG")" = "Verdict: playable." ] || fail "the verdict is $(tail -n 1 "$LOG")"
 
 # Without --seed a seed is drawn and printed; given back, it makes the same maze.
-run --random 15 --save drawn.png
+e2e_headless --random 15 --save drawn.png
 expect_status 0 "saving with a drawn seed"
 seed=$(sed -n 's/^Random maze 15 x 15, seed \([0-9][0-9]*\)$/\1/p' "$LOG")
 [ -n "$seed" ] || fail "no seed was printed"
-run --random 15 --seed "$seed" --save again.png
+e2e_headless --random 15 --seed "$seed" --save again.png
 cmp -s drawn.png again.png || fail "the printed seed $seed does not make the same maze"
 
 # The largest and the smallest.
-run --random 2047 --seed 18446744073709551615 --save big.png
+e2e_headless --random 2047 --seed 18446744073709551615 --save big.png
 expect_status 0 "the largest random maze"
-run --check big.png
+e2e_headless --check big.png
 expect_status 0 "checking the largest random maze"
 expect_line "Size: 2047 x 2047 cells. Cells are given as (column, row), from (0, 0) at the top-left."
-run --random 5 --seed 0 --save small.png
-run --check small.png
+e2e_headless --random 5 --seed 0 --save small.png
+e2e_headless --check small.png
 expect_status 0 "checking the smallest random maze"
 expect_line "re:Exits: one, \([0-9], [0-9]\), [0-9]+ steps from the start\."
 
 # An old file of that name is replaced whole.
 printf 'an old picture' >old.png
-run --random 41 --seed 7 --save old.png
+e2e_headless --random 41 --seed 7 --save old.png
 expect_status 0 "replacing a file"
 cmp -s a.png old.png || fail "the old file was not replaced by the maze"
 
 # Where nothing can be written: the line, status 1, nothing left behind.
 mkdir folder.png
-run --random 41 --seed 7 --save folder.png
+e2e_headless --random 41 --seed 7 --save folder.png
 expect_status 1 "saving over a folder"
 expect_line "Could not save the maze to folder.png: it is a folder, not a regular file."
 [ -d folder.png ] && [ -z "$(ls -A folder.png)" ] || fail "the folder was touched"
-run --random 41 --seed 7 --save missing/a.png
+e2e_headless --random 41 --seed 7 --save missing/a.png
 expect_status 1 "saving into a folder that is not there"
 expect_line "Could not save the maze to missing/a.png: No such file or directory."
 mkfifo pipe.png
-run --random 41 --seed 7 --save pipe.png
+e2e_headless --random 41 --seed 7 --save pipe.png
 expect_status 1 "saving over a named pipe"
 expect_line "Could not save the maze to pipe.png: it is a named pipe, not a regular file."
 [ -p pipe.png ] || fail "the pipe was replaced"
 [ -z "$(ls -A | grep '^\.tarvish-')" ] || fail "a temporary file was left behind"
 
 # A name with a line break in it is written as given and printed escaped.
-run --random 5 --seed 1 --save "$(printf 'two\nlines.png')"
+e2e_headless --random 5 --seed 1 --save "$(printf 'two\nlines.png')"
 expect_status 0 "a name with a line break"
 expect_line 'Saved to two\nlines.png: the start at (1, 1), the exit at (4, 1), 7 steps away.'
 [ -f "$(printf 'two\nlines.png')" ] || fail "the file with a line break in its name was not written"
@@ -90,7 +82,7 @@ expect_line 'Saved to two\nlines.png: the start at (1, 1), the exit at (4, 1), 7
 # written, nothing started.
 while IFS='|' read -r args line; do
   # shellcheck disable=SC2086
-  run $args --save mistake.png
+  e2e_headless $args --save mistake.png
   expect_status 2 "$args"
   [ ! -s "$LOG" ] || fail "$args: something on standard output"
   [ "$(head -n 1 "$ERR")" = "tarvish: $line" ] || fail "$args: the first line is '$(head -n 1 "$ERR")'"

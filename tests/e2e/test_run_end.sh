@@ -6,13 +6,11 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 mkdir -p "$WORK/levels"
-maze() { python3 "$E2E_DIR/maze_png.py" "$@" || fail "could not make $1"; }
 # Pixels of a region WxH+X+Y of a screenshot matching an fx condition.
-count() { convert "$1" -crop "$2" +repage -fx "$3 ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:; }
 
 # A closed room, the goal right in front of the start (the camera starts
 # looking along +z, down the image).
-maze "$WORK/levels/goal.png" "#######" "#..R..#" "#..Y..#" "#.....#" "#######"
+e2e_maze "$WORK/levels/goal.png" "#######" "#..R..#" "#..Y..#" "#.....#" "#######"
 e2e_start_in "$WORK" levels/goal.png
 xdotool keydown w
 expect_line "re:Reached the goal in 0:0[0-9]\.[0-9]  New best!"
@@ -24,19 +22,19 @@ e2e_differ "$WORK/won.png" "$WORK/won_later.png"
 [ "$DIFFERING" -eq 0 ] || fail "the player moved after the win"
 xdotool keyup w
 # The panel: a dark box in the middle with light text in it.
-dark=$(count "$WORK/won.png" 200x20+300+232 'r < 0.35 && g < 0.35 && b < 0.35')
-text=$(count "$WORK/won.png" 240x120+280+235 'r > 0.7 && g > 0.7 && b > 0.7')
+dark=$(e2e_count "$WORK/won.png" 200x20+300+232 'r < 0.35 && g < 0.35 && b < 0.35')
+text=$(e2e_count "$WORK/won.png" 240x120+280+235 'r > 0.7 && g > 0.7 && b > 0.7')
 [ "$dark" -gt 2000 ] || fail "no dark panel in the middle ($dark dark pixels)"
 [ "$text" -gt 400 ] || fail "no text in the panel ($text bright pixels)"
 [ "$(grep -c '^Reached the goal' "$LOG")" = 1 ] || fail "the result was told more than once"
 e2e_quit_and_check
 
 # Nothing to win: the notice, once on standard output and on the screen.
-maze "$WORK/levels/closed.png" "#####" "#R..#" "#...#" "#####"
+e2e_maze "$WORK/levels/closed.png" "#####" "#R..#" "#...#" "#####"
 e2e_start_in "$WORK" levels/closed.png
 expect_line "No exit in this maze: explore freely."
 e2e_shot "$WORK/notice.png"
-text=$(count "$WORK/notice.png" 320x30+240+285 'r > 0.7 && g > 0.7 && b > 0.7')
+text=$(e2e_count "$WORK/notice.png" 320x30+240+285 'r > 0.7 && g > 0.7 && b > 0.7')
 [ "$text" -gt 150 ] || fail "no notice in the middle of the screen ($text bright pixels)"
 e2e_quit_and_check
 
@@ -44,9 +42,9 @@ e2e_quit_and_check
 # ahead of the start (+z) is wall, so the start faces the corridor. Looking
 # level down it, the light over the exit stands at the far end; the same
 # corridor ending in a wall shows none.
-strip() { count "$1" 10x45+395+240 'r > 0.93 && g > 0.9'; }
+strip() { e2e_count "$1" 10x45+395+240 'r > 0.93 && g > 0.9'; }
 for end in "." "#"; do
-  maze "$WORK/levels/corridor.png" "#############" "#R..........$end" "###.#########" "#############"
+  e2e_maze "$WORK/levels/corridor.png" "#############" "#R..........$end" "###.#########" "#############"
   e2e_start_in "$WORK" levels/corridor.png
   e2e_shot "$WORK/start.png"
   # Facing the corridor: grass straight ahead, not a wall a step away.

@@ -51,6 +51,20 @@ wait_recorded() {
   fail "the recording stopped growing"
 }
 
+# Holds W until the recording has footsteps in it (up to 10 s), else fails
+# with $1.
+walk_and_hear() {
+  local mark heard=""
+  mark=$(stat -c %s "$REC")
+  xdotool keydown w
+  for _ in $(seq 1 100); do
+    [ "$(loudest_from "$mark")" -gt 500 ] && { heard=1; break; }
+    sleep 0.1
+  done
+  xdotool keyup w
+  [ -n "$heard" ] || fail "$1"
+}
+
 echo "--- with a sound server: silence standing, footsteps walking"
 e2e_start
 expect_no_line "Sound: no audio device could be opened; playing on silent."
@@ -58,15 +72,7 @@ e2e_wait_still "$WORK/standing.png" 0 "the view never came to rest"
 mark=$(stat -c %s "$REC")
 wait_recorded 16000  # a second at 8000 samples a second
 [ "$(loudest_from "$mark")" -eq 0 ] || fail "sound while standing still ($(loudest_from "$mark"))"
-mark=$(stat -c %s "$REC")
-xdotool keydown w
-heard=""
-for _ in $(seq 1 100); do
-  [ "$(loudest_from "$mark")" -gt 500 ] && { heard=1; break; }
-  sleep 0.1
-done
-xdotool keyup w
-[ -n "$heard" ] || fail "walking made no sound"
+walk_and_hear "walking made no sound"
 e2e_quit_and_check
 
 echo "--- a missing and a broken sound: their lines, and the rest plays"
@@ -80,15 +86,7 @@ expect_line "Sound assets/sounds/bump.wav: no such file; that sound is silent."
 expect_line "Sound assets/sounds/chime.wav: not a sound the game can play; that sound is silent."
 expect_line "Sound assets/sounds/click.wav: a named pipe, not a regular file; that sound is silent."
 e2e_wait_still "$WORK/few.png" 0 "the view never came to rest"
-mark=$(stat -c %s "$REC")
-xdotool keydown w
-heard=""
-for _ in $(seq 1 100); do
-  [ "$(loudest_from "$mark")" -gt 500 ] && { heard=1; break; }
-  sleep 0.1
-done
-xdotool keyup w
-[ -n "$heard" ] || fail "the footsteps went silent with the others"
+walk_and_hear "the footsteps went silent with the others"
 e2e_quit_and_check
 
 echo "--- volume 0: no audio at all"

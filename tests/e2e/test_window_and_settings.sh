@@ -6,11 +6,7 @@
 # clock (P, or another window taking the focus) and F1's controls.
 E2E_SCREEN=1600x1000x24
 source "$(dirname "$0")/lib.sh" "$@"
-OTHER_WINDOW="$(dirname "$CLOSE_WINDOW")/other_window"
-
 mkdir -p "$WORK/levels"
-maze() { python3 "$E2E_DIR/maze_png.py" "$@" || fail "could not make $1"; }
-count() { convert "$1" -crop "$2" +repage -fx "$3 ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:; }
 size_of() { identify -format '%wx%h' "$1"; }
 settings="$XDG_CONFIG_HOME/tarvish/settings.ini"
 
@@ -60,7 +56,7 @@ n=$DIFFERING
 e2e_quit_and_check
 
 echo "--- any window size"
-maze "$WORK/levels/corridor.png" "#############" "#R..........." "###.#########" "#############"
+e2e_maze "$WORK/levels/corridor.png" "#############" "#R..........." "###.#########" "#############"
 e2e_start_in "$WORK" levels/corridor.png
 e2e_wait_still "$WORK/w800.png" 0 "the view never came to rest"
 # Resized: the frame takes the window's size, the world fills it to the
@@ -81,9 +77,9 @@ for size in 1280x720 640x900; do
     read -r r g b <<<"$PIXEL"
     [ $((r + g + b)) -gt 60 ] || fail "at $size the world does not reach ($corner): $r $g $b"
   done
-  [ "$(count "$WORK/s$size.png" 60x30+0+0 'r > 0.7 && g > 0.7 && b > 0.7')" -gt 20 ] ||
+  [ "$(e2e_count "$WORK/s$size.png" 60x30+0+0 'r > 0.7 && g > 0.7 && b > 0.7')" -gt 20 ] ||
     fail "at $size no frame rate in the top-left corner"
-  [ "$(count "$WORK/s$size.png" 60x60+$((w - 70))+5 'r > 0.7 && g > 0.55 && b < 0.3')" -gt 20 ] ||
+  [ "$(e2e_count "$WORK/s$size.png" 60x60+$((w - 70))+5 'r > 0.7 && g > 0.55 && b < 0.3')" -gt 20 ] ||
     fail "at $size no minimap (its yellow exit) in the top-right corner"
 done
 xdotool key m
@@ -128,29 +124,20 @@ read -r r g b <<<"$PIXEL"
 clock "$WORK/p1.png"; sleep 1; clock "$WORK/p2.png"
 same_clock "$WORK/p1.png" "$WORK/p2.png" || fail "the clock ran while paused"
 xdotool key p
-"$OTHER_WINDOW" "Other Window" &
-OTHER_PID=$!
-trap 'kill "$OTHER_PID" 2>/dev/null || true; e2e_cleanup' EXIT
-OTHER=""
-for _ in $(seq 1 100); do
-  OTHER=$(xdotool search --onlyvisible --name '^Other Window$' 2>/dev/null | head -n 1 || true)
-  [ -n "$OTHER" ] && break
-  sleep 0.1
-done
-[ -n "$OTHER" ] || fail "the other window did not appear"
+e2e_open_other
 xdotool windowfocus --sync "$OTHER"
 e2e_wait_still "$WORK/o1.png" 0 "the view never came to rest with the focus elsewhere"
 clock "$WORK/o1.png"; sleep 1; clock "$WORK/o2.png"
 same_clock "$WORK/o1.png" "$WORK/o2.png" || fail "the clock ran while another window had the focus"
 xdotool windowfocus --sync "$WID"
 xdotool mousemove --window "$WID" 400 300 click 1
-kill "$OTHER_PID" 2>/dev/null || true
+e2e_close_other
 
 echo "--- F1 shows the controls"
 e2e_wait_still "$WORK/f0.png" 0 "the view never came to rest"
 xdotool key F1
 e2e_wait_change "$WORK/f0.png" "$WORK/f1.png" 2000 "F1 showed nothing"
-[ "$(count "$WORK/f1.png" 400x300+200+150 'r > 0.7 && g > 0.7 && b > 0.7')" -gt 1500 ] ||
+[ "$(e2e_count "$WORK/f1.png" 400x300+200+150 'r > 0.7 && g > 0.7 && b > 0.7')" -gt 1500 ] ||
   fail "no controls in the middle"
 xdotool key F1
 e2e_wait_same "$WORK/f0.png" "$WORK/f2.png" 100 "F1 again did not hide the controls"
