@@ -4,12 +4,17 @@
 // swaps so far and the rate over the last interval:
 //   LD_PRELOAD=build/bench/libswap_counter.so SWAP_COUNTER_LOG=swaps.txt build/tarvish
 // Without SWAP_COUNTER_LOG the lines go to standard error.
+// With SWAP_COUNTER_FIRST=FILE it also writes the wall-clock time of the
+// first swap (seconds since 1970, CLOCK_REALTIME, the clock of bash's
+// EPOCHREALTIME) to FILE, and with SWAP_COUNTER_EXIT=1 the process then
+// ends at once: scripts/first_frame.sh times process start to first frame.
 #define _GNU_SOURCE
 #include <GL/glx.h>
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
+#include <unistd.h>
 
 static void (*realSwap)(Display*, GLXDrawable);
 static FILE* out;
@@ -31,6 +36,18 @@ void glXSwapBuffers(Display* display, GLXDrawable drawable) {
     out = path != NULL ? fopen(path, "w") : NULL;
     if (out == NULL) out = stderr;
     firstSwap = lastLine = t;
+    const char* firstPath = getenv("SWAP_COUNTER_FIRST");
+    if (firstPath != NULL) {
+      struct timespec wall;
+      clock_gettime(CLOCK_REALTIME, &wall);
+      FILE* first = fopen(firstPath, "w");
+      if (first != NULL) {
+        fprintf(first, "%ld.%06ld\n", (long)wall.tv_sec, wall.tv_nsec / 1000);
+        fclose(first);
+      }
+      const char* exitNow = getenv("SWAP_COUNTER_EXIT");
+      if (exitNow != NULL && exitNow[0] == '1') _exit(0);
+    }
   }
   ++swaps;
   ++swapsSinceLine;

@@ -10,7 +10,10 @@ void Game::runEventLoop() {
     handleEvent(event);
     // Ticks are never skipped, frames are: draw only once the queue has run
     // dry, so timer events that piled up behind a slow frame all tick first.
-    if (redraw && al_is_event_queue_empty(eventQueue)) drawFrame();
+    if (redraw && al_is_event_queue_empty(eventQueue)) {
+      drawFrame();
+      sound.startWhenAsked();  // after the first frame, which needs no sound
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "base/PrintablePath.h"
 #include "base/Screen.h"
 #include "base/Seams.h"
+#include "gfx/AssetPreload.h"
 #include "gfx/GLErrors.h"
 #include "gfx/ShaderLoader.h"
 #include "gfx/Texture.h"
@@ -36,13 +37,16 @@ Game::Game(LevelSource source, Settings chosen)
 void Game::startAndPlay() {
   // A game that could not get its window has nothing to run; the failing
   // step has printed why, and the entry function reports the failure.
+  preloadStartupFiles();  // read on a second thread while the window opens
+  startLevelLoad();       // and the maze read and scanned on a third
   if (initialize() != 0) return;
   counters.started = true;
   setDefaults();
   loadScene();
-  // Last, so start-up's own lines keep their order: says so itself when
-  // there is no audio device.
-  sound.start(settings.volume);
+  preload.stop();  // everything start-up read ahead is loaded or dropped
+  // After the first frame, so start-up's own lines keep their order: says
+  // so itself when there is no audio device.
+  sound.askToStart(settings.volume);
   counters.openglErrors += reportOpenGlErrors("after start-up, frame", counters.frames);
   runEventLoop();
   // A size or fullscreen the player chose in play is there next time.
@@ -56,6 +60,23 @@ void Game::startAndPlay() {
                   printablePath(settings.path).c_str(), failure.c_str());
   }
   sound.release();
+}
+
+void Game::preloadStartupFiles() {
+  std::vector<std::string> images = {assetPath(asset::kIcon),
+                                     assetPath(asset::kOverlayCircle3),
+                                     assetPath(asset::kOverlayCircle1),
+                                     assetPath(asset::kWallTexture),
+                                     assetPath(asset::kGrassTexture),
+                                     assetPath(asset::kRedGrassTexture),
+                                     assetPath(asset::kBlueGrassTexture)};
+  for (const char* side : asset::kSkyboxImages) images.push_back(assetPath(side));
+  images.push_back(assetPath(asset::kParticleImage));
+  images.push_back(assetPath(asset::kFontAtlas));
+  // Within the largest texture sides any OpenGL is likely to take: an image
+  // over them is read again by its loader, against the display's own limit.
+  preload.start(assetPath(asset::kPlayerModel), images, ImageLimits{8192, int64_t{8192} * 8192});
+  setActiveAssetPreload(&preload);
 }
 
 int Game::initialize() {
@@ -183,8 +204,8 @@ void Game::setInputDefaults() {
   frameCount = ticksPerSecond;
   mouseX = windowWidth / 2;
   mouseY = windowHeight / 2;
-  wallHeight = 8.0f;
-  cellSize = 6.0f;
+  wallHeight = kWallHeight;
+  cellSize = kCellSize;
   measuredFps = 0;
   quit = false;
   redraw = true;

@@ -11,6 +11,7 @@
 #include "app/AllegroWindow.h"
 #include "app/FrameRate.h"
 #include "app/GameCounters.h"
+#include "app/LevelLoad.h"
 #include "app/LevelSource.h"
 #include "app/LevelWatcher.h"
 #include "app/MapView.h"
@@ -19,8 +20,10 @@
 #include "app/Sound.h"
 #include "app/WindowState.h"
 #include "app/RunSession.h"
+#include "gfx/AssetPreload.h"
 #include "gfx/GL.h"
 #include "overlay/Gui.h"
+#include "overlay/LoadingScreen.h"
 #include "overlay/OverlayLayout.h"
 #include "overlay/Panel.h"
 #include "overlay/ParticleSystem.h"
@@ -60,6 +63,9 @@ class Game {
   // The pitch the camera starts with, and again on a restart: about 45
   // degrees down; not -pi/4.
   static constexpr float kStartCameraPitch = -0.785f;
+  // The maze's measures: a wall's height and a cell's side, in world units.
+  static constexpr float kWallHeight = 8.0f;
+  static constexpr float kCellSize = 6.0f;
   float fieldOfView = 0;
   float zoom = 0;
   float mouseSensitivity = 0;
@@ -89,6 +95,15 @@ class Game {
   ParticleSystem particles;
   Player player;
   Model skyboxModel;
+
+  // Start-up's model and images, read on a second thread while the window
+  // opens; stopped once the first scene is loaded.
+  AssetPreload preload;
+
+  // The level being read and scanned on a second thread, and the loading
+  // screen shown meanwhile when that takes a while.
+  LevelLoad levelLoad;
+  LoadingScreen loadingScreen;
 
   // Whether start-up got going, the ticks, frames and OpenGL errors.
   GameCounters counters;
@@ -130,6 +145,9 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   // Start-up.
+  // Starts `preload` on the files start-up loads, and makes it the one the
+  // loaders ask.
+  void preloadStartupFiles();
   int initialize();
   int createDisplay();
   int initializeGraphics();
@@ -145,13 +163,45 @@ class Game {
   // controls' lines.
   void applySettings();
   void loadScene();
+  // The overlay's text, minimap and panel, once: last in loadScene, or
+  // earlier for a loading screen.
+  void makeOverlay();
   // The maze `level` names built into scene 1, the player on its start,
   // its goal and best time: part of loadScene, and again for the next
   // random maze.
   void loadLevel();
-  // Builds read cells (or, for a maze that could not be read, an empty
-  // level) into scene 1 and starts its run: the rest of loadLevel.
-  void buildLevel(const std::string& path, std::vector<MazeCell>& cells, const LoadedImage& load);
+  // Starts levelLoad on the level `level` names (at start-up before the
+  // window opens, so the maze is read and scanned meanwhile).
+  void startLevelLoad();
+  // Waits for levelLoad, keeping the window alive (pumpLoadingEvents) and
+  // showing the loading screen once it takes a while; false when the game
+  // is ending (the window closed or Escape), its work thrown away.
+  bool waitForLevelLoad();
+  // Puts levelLoad's scene (or, for a maze that could not be read, an
+  // empty level) into scene 1, uploaded, the player on its start, and
+  // starts its run: the rest of loadLevel.
+  void installLevel(const std::string& path, const LoadedImage& load);
+  // Makes the scene's models and uploads them in pieces, the loading
+  // screen between them.
+  void uploadLevel(Scene& scene);
+  // The events that matter while a level loads: keys, closing, resizing
+  // and focus; the rest wait.
+  void pumpLoadingEvents();
+  // A frame of the loading screen, when one is due.
+  void showLoadingScreen(LoadingStage stage, double uploaded);
+  // Holds the tick timer still while it lives (a load in play), and has the
+  // world redrawn after a loading screen.
+  class LoadingPause {
+   public:
+    explicit LoadingPause(Game& game);
+    ~LoadingPause();
+    LoadingPause(const LoadingPause&) = delete;
+    LoadingPause& operator=(const LoadingPause&) = delete;
+
+   private:
+    Game& game;
+    bool stoppedTimer = false;
+  };
   // The watched maze image changed: read again and rebuilt, the player
   // kept where it stands if that is still floor; a file that does not read
   // leaves the level as it was, with one line.

@@ -13,7 +13,11 @@
 // A maze named on the command line is read before any window opens: one
 // that cannot be read is the player's mistake, said on standard error with
 // its reason, and nothing starts. The cells read then are the ones the
-// first level is built from, so the image is decoded once.
+// first level is built from, so the image is decoded once. A large maze
+// (more than kReadBeforeWindowCells) has only its header read then; its
+// pixels are read while the window opens, behind the loading screen, and
+// a file that turns out cut short or damaged ends the game with the same
+// line on standard error and status 2 (readFailed).
 struct LevelSource {
   std::string path;  // as given; empty for the shipped maze (or a random one)
 
@@ -30,6 +34,10 @@ struct LevelSource {
   LoadedImage preloaded;
   double readSeconds = 0.0;  // how long reading its pixels took
   bool hasPreloaded = false;
+  static constexpr int64_t kReadBeforeWindowCells = int64_t{1} << 20;
+  // Set by the game when a large maze named on the command line could not
+  // be read after all.
+  bool readFailed = false;
 
   // Reads `path` now. False when it cannot be read, with the reason (see
   // describeMazeLoadFailure) in `reason`.

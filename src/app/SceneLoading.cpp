@@ -34,67 +34,81 @@ void Game::loadScene() {
   buildSkybox(500.0f);
   particles.init(particleProgram);
   fillParticleColors(particles.colors);
+  makeOverlay();  // unless a loading screen made it already
+}
+
+void Game::makeOverlay() {
+  if (gui.quadVertexArray.name() != 0) return;
   gui.init(guiProgram);
   mapView.minimap.init(guiProgram);
   panel.init(guiProgram);
 }
 
+void Game::startLevelLoad() {
+  if (level.isRandom()) {
+    levelLoad.startRandom(level.randomSize, level.seed, kWallHeight, kCellSize);
+  } else if (level.hasPreloaded) {  // read before the window opened
+    levelLoad.startCells(std::move(level.cells), level.preloaded, level.readSeconds, kWallHeight,
+                         kCellSize);
+    level.hasPreloaded = false;
+  } else {
+    levelLoad.startFile(level.path.empty() ? assetPath(asset::kMaze) : level.path, kWallHeight,
+                        kCellSize);
+  }
+}
+
 void Game::loadLevel() {
   std::string path;
-  std::vector<MazeCell> cells;
-  LoadedImage load;
-  double seconds = 0.0;
   if (level.isRandom()) {
     // Made in memory, never written to a file; the line names its seed.
     levelWatcher.stop();
     path = randomMazeLine(level.randomSize, level.seed);
     std::printf("\n%s\n", path.c_str());
-    double t0 = gameClock();
-    cells = mazeCellsOf(generateRandomMaze(level.randomSize, level.seed));
-    load.result = ImageLoadResult::Loaded;
-    load.size.width = load.size.height = level.randomSize;
-    seconds = gameClock() - t0;
   } else {
     // The maze named on the command line, or the shipped one; a save over
     // it while the game runs is played (reloadLevel).
     path = level.path.empty() ? assetPath(asset::kMaze) : level.path;
     levelWatcher.watch(path);
     std::printf("\nLoading scene from image: %s...\n", printablePath(path).c_str());
-    if (level.hasPreloaded) {  // read before the window opened
-      cells.swap(level.cells);
-      load = level.preloaded;
-      seconds = level.readSeconds;
-      level.hasPreloaded = false;
-    } else {
-      double t0 = gameClock();
-      load = loadMazeCells(path.c_str(), cells);
-      seconds = gameClock() - t0;
-    }
+  }
+  // At start-up the work began while the window opened.
+  if (!levelLoad.busy()) startLevelLoad();
+  if (!waitForLevelLoad()) return;  // the window was closed meanwhile
+  const LoadedImage load = levelLoad.read;
+  if (load.result != ImageLoadResult::Loaded && !level.isRandom() && !level.path.empty()) {
+    // The player's own maze, too large to read before the window opened,
+    // is unreadable after all: the same line as before any window, and the
+    // game ends (status 2).
+    std::fprintf(stderr, "tarvish: maze image %s: %s\n", printablePath(level.path).c_str(),
+                 describeMazeLoadFailure(load).c_str());
+    level.readFailed = true;
+    quit = true;
+    return;
   }
   if (load.result == ImageLoadResult::Loaded) {
     // Reading the pixels only; building the level follows.
-    std::printf("Time taken to create scene array: %f seconds\n\n", seconds);
+    std::printf("Time taken to create scene array: %f seconds\n\n", levelLoad.readSeconds);
   } else {
     reportMazeImageFailure(path.c_str(), load);
   }
-  buildLevel(path, cells, load);
+  installLevel(path, load);
 }
 
-void Game::buildLevel(const std::string& path, std::vector<MazeCell>& cells,
-                      const LoadedImage& load) {
+void Game::installLevel(const std::string& path, const LoadedImage& load) {
   sceneStack.resize(9);
   glm::vec3 start(0.0f, 0.0f, 0.0f);
   // The level before (a random maze's, or the one a save replaces) lets go
   // of its GPU memory before the new level asks for its own.
   sceneStack[1].reset();
-  sceneStack[1] = std::make_unique<Scene>();
+  sceneStack[1] = levelLoad.scene ? std::move(levelLoad.scene) : std::make_unique<Scene>();
   Scene* scene = sceneStack[1].get();
   if (load.result == ImageLoadResult::Loaded) {
-    scene->buildFromCells(wallHeight, cellSize, start, textureProgram, mazeGrid, cells,
-                          load.size.width, load.size.height);
-    std::vector<MazeCell>().swap(cells);  // the level is built: the pixels are done with
+    mazeGrid.swap(levelLoad.grid);
+    start = levelLoad.start;
+    uploadLevel(*scene);
     reportFallbackStart(path.c_str(), scene->start, cellSize, start);
   }
+  std::vector<std::vector<uint8_t>>().swap(levelLoad.grid);
 
   // The player stands on the start cell; its box keeps its offset. It
   // faces the open way (world/StartFacing.h).
@@ -120,10 +134,12 @@ void Game::buildLevel(const std::string& path, std::vector<MazeCell>& cells,
 }
 
 void Game::reloadLevel() {
-  const std::string& path = levelWatcher.path();
-  std::vector<MazeCell> cells;
-  LoadedImage load = loadMazeCells(path.c_str(), cells);
+  const std::string path = levelWatcher.path();
+  levelLoad.startFile(path, kWallHeight, kCellSize);
+  if (!waitForLevelLoad()) return;  // the window was closed meanwhile
+  const LoadedImage load = levelLoad.read;
   if (load.result != ImageLoadResult::Loaded) {
+    levelLoad.abandon();
     // Caught half-written, or saved broken: the level plays on as it was,
     // and the next save is tried again.
     std::printf("Could not reload %s: %s; playing on with the level as it was.\n",
@@ -134,7 +150,7 @@ void Game::reloadLevel() {
   // level; else the new level's start. The clock starts again either way.
   const glm::vec3 stood = player.position, heading = player.direction;
   const float yaw = player.yaw, lookYaw = cameraYaw, lookPitch = cameraPitch;
-  buildLevel(path, cells, load);
+  installLevel(path, load);
   // Said once the new level stands (after what building it had to say).
   std::printf("Reloaded %s\n", printablePath(path).c_str());
   const Scene& scene = *sceneStack[1];

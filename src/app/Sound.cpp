@@ -136,3 +136,14 @@ void Sound::release() {
   al_uninstall_audio();
   audio = false;
 }
+
+void Sound::askToStart(float volume) {
+  asked = true;
+  askedVolume = volume;
+}
+
+void Sound::startWhenAsked() {
+  if (!asked) return;
+  asked = false;
+  start(askedVolume);
+}

@@ -32,6 +32,10 @@ class Sound {
   // with its line, when there is no audio to be had.
   bool start(float volume);
   bool started() const { return audio; }
+  // start(volume), but only once the game has shown its first frame
+  // (startWhenAsked, after it): the audio device is not needed for it.
+  void askToStart(float volume);
+  void startWhenAsked();
   // The tick's sounds.
   void play(const SoundEvents& events);
   void play(Id id);
@@ -41,6 +45,8 @@ class Sound {
 
  private:
   bool audio = false;
+  bool asked = false;
+  float askedVolume = 0.0f;
   std::array<ALLEGRO_SAMPLE*, Count> samples{};
   ALLEGRO_SAMPLE_INSTANCE* loop = nullptr;
   bool looping = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "gfx/GL.h"
 
@@ -22,6 +23,8 @@ class GpuBuffer {
   GLuint name() const { return id; }
   // Binds it as GL_ARRAY_BUFFER and replaces its contents.
   void upload(const void* data, size_t bytes, GLenum usage = GL_STATIC_DRAW);
+  // Binds it and replaces `bytes` of its contents from `offset` on.
+  void uploadPart(size_t offset, const void* data, size_t bytes) const;
 
  private:
   GLuint id = 0;
@@ -53,6 +56,15 @@ struct TextureSampling {
   bool mipmaps = false;
 };
 void applyTextureSampling(GLuint texture, const TextureSampling& sampling);
+
+// The next mipmap level of an RGBA image (four bytes a pixel, rows packed):
+// half the size on each side (at least 1), each pixel the rounded mean of
+// the 2 x 2 block above it (a last odd row or column counts twice).
+// Mipmaps are made this way on the processor: the software renderer makes
+// them by drawing, and compiling the shader it draws with costs longer
+// than the whole chain does here.
+std::vector<uint8_t> halveImage(const std::vector<uint8_t>& rgba, int width, int height,
+                                int& halfWidth, int& halfHeight);
 
 // One two-dimensional RGBA texture made from pixels in memory, for images
 // the game paints itself (the minimap, the overlay's panels, the markers of

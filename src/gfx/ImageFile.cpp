@@ -111,3 +111,20 @@ LoadedImage loadImagePixels(const char* path, PixelLayout layout, const ImageLim
                             PixelSink& sink) {
   return decodeFile(path, layout, limits, sink);
 }
+
+LoadedImage readImageHeader(const char* path, const ImageLimits& limits) {
+  LoadedImage out;
+  std::FILE* file = openRegularFile(path, "rb", &out.open);
+  if (file == nullptr) {
+    out.result = resultOf(out.open);
+    return out;
+  }
+  if (!readImageSize(file, out.size))
+    out.result = ImageLoadResult::NotAnImage;
+  else if (!limits.allows(out.size.width, out.size.height))
+    out.result = ImageLoadResult::TooLarge;
+  else
+    out.result = ImageLoadResult::Loaded;
+  std::fclose(file);
+  return out;
+}

@@ -49,3 +49,8 @@ LoadedImage loadImageFile(const char* path, PixelLayout layout, const ImageLimit
 // before (or without) any window or system. Never a bitmap. Prints nothing.
 LoadedImage loadImagePixels(const char* path, PixelLayout layout, const ImageLimits& limits,
                             PixelSink& sink);
+
+// Only the header of path: whether it opens, is a PNG or JPEG and is within
+// the limits (Loaded, with its size; no pixel is decoded), or why not. A
+// file whose header passes may still turn out cut short or damaged.
+LoadedImage readImageHeader(const char* path, const ImageLimits& limits);

@@ -1,52 +1,46 @@
 #include "gfx/Model.h"
 
-#include <assimp/material.h>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
-
-#include <assimp/Importer.hpp>
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <string>
 
 #include "base/PrintablePath.h"
+#include "gfx/AssetPreload.h"
 #include "gfx/ModelImport.h"
 #include "gfx/ShaderLoader.h"
 
 Model::~Model() { release(); }
 
 bool Model::importFile(const char* path, GLuint shaderProgram) {
-  Assimp::Importer importer;
-  importer.SetIOHandler(new RegularFileIOSystem());  // the importer owns it
   std::printf("Loading model: %s\n", printablePath(path).c_str());
-  const unsigned flags = aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices |
-                         aiProcess_Triangulate | aiProcess_SortByPType;  // 0x800B
-  const aiScene* scene = importer.ReadFile(path, flags);
-  if (scene == nullptr) {
+  // Read ahead while the window opened, when the game asked for that.
+  ModelFileData file;
+  AssetPreload* preload = activeAssetPreload();
+  if (preload == nullptr || !preload->takeModel(path, file)) file = readModelFile(path);
+  if (!file.loaded) {
     // The path, then Assimp's own reason, on one line.
-    std::string reason = printablePath(oneLine(importer.GetErrorString()));
+    std::string reason = printablePath(file.error);
     if (reason.empty()) reason = "no reason given";
     std::printf("Couldn't load model. Error Importing Asset: %s (%s)\n", printablePath(path).c_str(),
                 reason.c_str());
     return false;
   }
-
-  // Triangles only, read with every index checked against its mesh; the
-  // material indices become texture indices below.
-  appendSceneTriangles(*scene, vertices, uvs, normals, meshTexture, meshFirst, meshCount);
+  const int base = static_cast<int>(vertices.size());
+  vertices.insert(vertices.end(), file.vertices.begin(), file.vertices.end());
+  uvs.insert(uvs.end(), file.uvs.begin(), file.uvs.end());
+  normals.insert(normals.end(), file.normals.begin(), file.normals.end());
+  meshTexture.insert(meshTexture.end(), file.meshMaterial.begin(), file.meshMaterial.end());
+  for (int first : file.meshFirst) meshFirst.push_back(base + first);
+  meshCount.insert(meshCount.end(), file.meshCount.begin(), file.meshCount.end());
 
   // One texture per distinct file name; a file that failed keeps its name,
-  // so it is tried only once.
-  materialCount = static_cast<int>(scene->mNumMaterials);
-  std::vector<int> materialTexture(scene->mNumMaterials, -1);
-  for (unsigned m = 0; m < scene->mNumMaterials; ++m) {
-    aiString texturePath;
-    if (scene->mMaterials[m] == nullptr ||
-        aiGetMaterialTexture(scene->mMaterials[m], aiTextureType_DIFFUSE, 0, &texturePath) !=
-            AI_SUCCESS)
-      continue;
-    std::string fileName = materialTextureFileName(path, texturePath.C_Str());
+  // so it is tried only once. The material indices become texture indices.
+  materialCount = static_cast<int>(file.materialTextures.size());
+  std::vector<int> materialTexture(file.materialTextures.size(), -1);
+  for (size_t m = 0; m < file.materialTextures.size(); ++m) {
+    const std::string& fileName = file.materialTextures[m];
+    if (fileName.empty()) continue;
     int found = findTextureByName(textures, fileName);
     if (found < 0) {
       found = static_cast<int>(textures.size());
@@ -89,6 +83,66 @@ bool Model::addMesh(std::vector<glm::vec3>&& positions, std::vector<glm::vec2>&&
   setUp(shaderProgram);
   ready = true;
   return true;
+}
+
+bool Model::addMeshInPieces(std::vector<glm::vec3>&& positions, std::vector<glm::vec2>&& meshUvs,
+                            std::vector<glm::vec3>&& meshNormals, const char* texturePath,
+                            GLuint shaderProgram, bool clampTexture) {
+  if (!vertices.empty())
+    return addMesh(positions, meshUvs, meshNormals, texturePath, shaderProgram, clampTexture);
+  vertices = std::move(positions);
+  uvs = std::move(meshUvs);
+  normals = std::move(meshNormals);
+  addTexturedMesh(0, texturePath, clampTexture);
+  // setUp's buffers, at their full size and empty.
+  vertexArray.create();
+  vertexBuffer.create();
+  vertexBuffer.upload(nullptr, vertices.size() * sizeof(glm::vec3));
+  uvBuffer.create();
+  uvBuffer.upload(nullptr, uvs.size() * sizeof(glm::vec2));
+  normalBuffer.create();
+  normalBuffer.upload(nullptr, normals.size() * sizeof(glm::vec3));
+  shader.attach(shaderProgram);
+  viewLocation = shader.find("varV");
+  modelLocation = shader.find("varM");
+  for (const std::unique_ptr<Texture>& t : textures) t->samplerLocation = shader.sampler;
+  lightLocation = shader.find("varLightPosition");
+  opacityLocation = shader.find("varOpacity");
+  uploaded = 0;
+  ready = arrayBytes() == 0;
+  return true;
+}
+
+size_t Model::arrayBytes() const {
+  return vertices.size() * sizeof(glm::vec3) + uvs.size() * sizeof(glm::vec2) +
+         normals.size() * sizeof(glm::vec3);
+}
+
+bool Model::uploadPiece(size_t bytes) {
+  if (ready) return true;
+  // The three arrays one after another, as if they were one.
+  struct Part {
+    const GpuBuffer& buffer;
+    const void* data;
+    size_t size;
+  };
+  const Part parts[3] = {{vertexBuffer, vertices.data(), vertices.size() * sizeof(glm::vec3)},
+                         {uvBuffer, uvs.data(), uvs.size() * sizeof(glm::vec2)},
+                         {normalBuffer, normals.data(), normals.size() * sizeof(glm::vec3)}};
+  size_t start = 0;
+  for (const Part& part : parts) {
+    size_t end = start + part.size;
+    while (bytes > 0 && uploaded < end) {
+      size_t offset = uploaded - start;
+      size_t piece = std::min(bytes, part.size - offset);
+      part.buffer.uploadPart(offset, static_cast<const char*>(part.data) + offset, piece);
+      uploaded += piece;
+      bytes -= piece;
+    }
+    start = end;
+  }
+  ready = uploaded >= arrayBytes();
+  return ready;
 }
 
 void Model::addTexturedMesh(int first, const char* texturePath, bool clampTexture) {

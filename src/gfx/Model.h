@@ -63,6 +63,19 @@ class Model {
                std::vector<glm::vec3>&& meshNormals, const char* texturePath,
                GLuint shaderProgram, bool clampTexture);
   void setUp(GLuint shaderProgram);
+  // Uploading in pieces, for a level made behind the loading screen: the
+  // arrays taken over as addMesh takes them, the buffers made to their full
+  // size but left empty; uploadPiece then fills them a piece at a time,
+  // and the model is ready (is drawn) once the last piece is in.
+  bool addMeshInPieces(std::vector<glm::vec3>&& positions, std::vector<glm::vec2>&& meshUvs,
+                       std::vector<glm::vec3>&& meshNormals, const char* texturePath,
+                       GLuint shaderProgram, bool clampTexture);
+  // Uploads at most `bytes` more; true once everything is in (at once for a
+  // model made any other way).
+  bool uploadPiece(size_t bytes);
+  // The bytes of the three arrays, and how many of them are on the GPU.
+  size_t arrayBytes() const;
+  size_t uploadedBytes() const { return ready ? arrayBytes() : uploaded; }
   void draw();
   // Draws only the given ranges of vertices (first[i] up to first[i] +
   // count[i]), in increasing order and not overlapping, as draw would draw
@@ -72,6 +85,7 @@ class Model {
   void release();
 
  private:
+  size_t uploaded = 0;  // of arrayBytes(), while uploading in pieces
   // The program, uniforms and attributes of a draw; false when nothing is to be drawn.
   bool beginDraw();
   void bindMeshTexture(size_t mesh);

@@ -1,6 +1,9 @@
 #include "gfx/ModelImport.h"
 
 #include <assimp/IOStream.hpp>
+#include <assimp/Importer.hpp>
+#include <assimp/material.h>
+#include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <sys/stat.h>
 
@@ -102,4 +105,31 @@ void appendSceneTriangles(const aiScene& scene, std::vector<glm::vec3>& vertices
     meshFirst.push_back(first);
     meshCount.push_back(count);
   }
+}
+
+ModelFileData readModelFile(const char* path) {
+  ModelFileData out;
+  Assimp::Importer importer;
+  importer.SetIOHandler(new RegularFileIOSystem());  // the importer owns it
+  const unsigned flags = aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices |
+                         aiProcess_Triangulate | aiProcess_SortByPType;  // 0x800B
+  const aiScene* scene = importer.ReadFile(path, flags);
+  if (scene == nullptr) {
+    out.error = oneLine(importer.GetErrorString());
+    return out;
+  }
+  // Triangles only, read with every index checked against its mesh.
+  appendSceneTriangles(*scene, out.vertices, out.uvs, out.normals, out.meshMaterial,
+                       out.meshFirst, out.meshCount);
+  out.materialTextures.resize(scene->mNumMaterials);
+  for (unsigned m = 0; m < scene->mNumMaterials; ++m) {
+    aiString texturePath;
+    if (scene->mMaterials[m] == nullptr ||
+        aiGetMaterialTexture(scene->mMaterials[m], aiTextureType_DIFFUSE, 0, &texturePath) !=
+            AI_SUCCESS)
+      continue;
+    out.materialTextures[m] = materialTextureFileName(path, texturePath.C_Str());
+  }
+  out.loaded = true;
+  return out;
 }

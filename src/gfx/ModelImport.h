@@ -45,3 +45,24 @@ void appendSceneTriangles(const aiScene& scene, std::vector<glm::vec3>& vertices
                           std::vector<glm::vec2>& uvs, std::vector<glm::vec3>& normals,
                           std::vector<int>& meshMaterial, std::vector<int>& meshFirst,
                           std::vector<int>& meshCount);
+
+// A model file read and turned into triangles, with nothing of the GPU:
+// what Model::importFile draws from. It can be made on any thread, so the
+// game reads its model while the window opens (gfx/AssetPreload.h).
+struct ModelFileData {
+  bool loaded = false;
+  std::string error;  // Assimp's reason as one line, when not loaded
+  std::vector<glm::vec3> vertices;
+  std::vector<glm::vec2> uvs;
+  std::vector<glm::vec3> normals;
+  std::vector<int> meshMaterial;  // per mesh kept: its material, or -1
+  std::vector<int> meshFirst;
+  std::vector<int> meshCount;
+  // Per material: the file its diffuse texture is loaded from
+  // (materialTextureFileName), or "" when it names none.
+  std::vector<std::string> materialTextures;
+};
+
+// Reads path with Assimp through RegularFileIOSystem (triangulated,
+// identical vertices joined). Prints nothing.
+ModelFileData readModelFile(const char* path);

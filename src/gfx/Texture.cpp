@@ -3,8 +3,10 @@
 #include "gfx/GpuObjects.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/PrintablePath.h"
+#include "gfx/AssetPreload.h"
 #include "gfx/ImageFile.h"
 
 ImageLimits textureLimits() {
@@ -17,9 +19,51 @@ ImageLimits textureLimits() {
 namespace {
 
 // limitName says what the limits are, for the line that refuses an image.
+// An image decoded ahead, as loadImageFile would have given it: refused if
+// over these limits (it was decoded within looser ones), else made a memory
+// bitmap of the same format.
+LoadedImage bitmapOf(const PreloadedImage& ahead, const ImageLimits& limits) {
+  LoadedImage image = ahead.load;
+  image.bitmap = nullptr;
+  if (image.result != ImageLoadResult::Loaded) return image;
+  const int width = image.size.width, height = image.size.height;
+  if (!limits.allows(width, height)) {
+    image.result = ImageLoadResult::TooLarge;
+    return image;
+  }
+  int flags = al_get_new_bitmap_flags();
+  int format = al_get_new_bitmap_format();
+  al_set_new_bitmap_flags((flags & ~ALLEGRO_VIDEO_BITMAP) | ALLEGRO_MEMORY_BITMAP);
+  al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
+  ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, height);
+  al_set_new_bitmap_format(format);
+  al_set_new_bitmap_flags(flags);
+  ALLEGRO_LOCKED_REGION* region =
+      bitmap ? al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY)
+             : nullptr;
+  if (region == nullptr) {
+    if (bitmap != nullptr) al_destroy_bitmap(bitmap);
+    image.result = ImageLoadResult::NoMemory;
+    return image;
+  }
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(static_cast<uint8_t*>(region->data) + static_cast<ptrdiff_t>(y) * region->pitch,
+                ahead.pixels.data() + static_cast<size_t>(y) * rowBytes, rowBytes);
+  al_unlock_bitmap(bitmap);
+  image.bitmap = bitmap;
+  return image;
+}
+
 ALLEGRO_BITMAP* loadImageWithin(const char* path, const ImageLimits& limits,
                                 const char* limitName) {
-  LoadedImage image = loadImageFile(path, PixelLayout::RgbaPremultiplied, limits);
+  // Decoded while the window opened, if start-up asked for it.
+  AssetPreload* preload = activeAssetPreload();
+  const PreloadedImage* ahead = preload != nullptr ? preload->image(path) : nullptr;
+  // Over the preload's limits: read again against this caller's.
+  if (ahead != nullptr && ahead->load.result == ImageLoadResult::TooLarge) ahead = nullptr;
+  LoadedImage image = ahead != nullptr ? bitmapOf(*ahead, limits)
+                                       : loadImageFile(path, PixelLayout::RgbaPremultiplied, limits);
   if (image.bitmap != nullptr) {
     al_convert_bitmap(image.bitmap);  // to a video bitmap, as the new-bitmap flags say
     return image.bitmap;

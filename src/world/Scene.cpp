@@ -19,10 +19,17 @@ void Scene::addModel(std::unique_ptr<Model> model) {
 bool Scene::buildFromCells(float wallHeight, float cellSize, glm::vec3& startPoint,
                            GLuint program, std::vector<std::vector<uint8_t>>& mazeGrid,
                            const std::vector<MazeCell>& cells, int width, int height) {
+  scanCells(wallHeight, cellSize, startPoint, mazeGrid, cells, width, height);
+  makeModels(program, false);
+  return true;
+}
+
+void Scene::scanCells(float wallHeight, float cellSize, glm::vec3& startPoint,
+                      std::vector<std::vector<uint8_t>>& mazeGrid,
+                      const std::vector<MazeCell>& cells, int width, int height) {
   assert(cells.size() == static_cast<size_t>(width) * static_cast<size_t>(height) &&
          "a maze's cells are its width times its height");
-  MazeMeshes meshes;
-  scanMaze(cells, width, height, wallHeight, cellSize, startPoint, mazeGrid, meshes);
+  scanMaze(cells, width, height, wallHeight, cellSize, startPoint, mazeGrid, scanned);
   start = findMazeStart(cells, width, height);
   mazeWidth = width;
   mazeHeight = height;
@@ -30,12 +37,19 @@ bool Scene::buildFromCells(float wallHeight, float cellSize, glm::vec3& startPoi
   cellKinds.resize(cells.size());
   for (size_t i = 0; i < cells.size(); ++i) cellKinds[i] = static_cast<uint8_t>(classifyCell(cells[i]));
   markers.build(cellKinds, width, height, cellSize);
-  markers.upload(program);
+}
 
+void Scene::makeModels(GLuint program, bool inPieces) {
+  markers.upload(program);
+  MazeMeshes& meshes = scanned;
   auto make = [&](MeshArrays& mesh, const char* texture, MazeMeshKind kind) {
     auto model = std::make_unique<Model>();
-    model->addMesh(std::move(mesh.positions), std::move(mesh.uvs), std::move(mesh.normals),
-                   assetPath(texture).c_str(), program, false);
+    if (inPieces)
+      model->addMeshInPieces(std::move(mesh.positions), std::move(mesh.uvs),
+                             std::move(mesh.normals), assetPath(texture).c_str(), program, false);
+    else
+      model->addMesh(std::move(mesh.positions), std::move(mesh.uvs), std::move(mesh.normals),
+                     assetPath(texture).c_str(), program, false);
     addModel(std::move(model));
     modelMesh.back() = kind;
   };
@@ -51,7 +65,27 @@ bool Scene::buildFromCells(float wallHeight, float cellSize, glm::vec3& startPoi
   }
   culling.chunks = std::move(meshes.chunks);
   culling.prepare();
+  scanned = MazeMeshes{};
+}
+
+bool Scene::uploadPiece(size_t bytes) {
+  for (const std::unique_ptr<Model>& model : models) {
+    size_t before = model->uploadedBytes();
+    bool done = model->uploadPiece(bytes);
+    size_t sent = model->uploadedBytes() - before;
+    bytes = sent < bytes ? bytes - sent : 0;
+    if (!done) return false;
+  }
   return true;
+}
+
+double Scene::uploadedFraction() const {
+  size_t total = 0, uploaded = 0;
+  for (const std::unique_ptr<Model>& model : models) {
+    total += model->arrayBytes();
+    uploaded += model->uploadedBytes();
+  }
+  return total == 0 ? 1.0 : static_cast<double>(uploaded) / static_cast<double>(total);
 }
 
 void Scene::draw(const glm::mat4& projection, const glm::mat4& view) {

@@ -38,6 +38,8 @@ class Scene {
   MazeCulling culling;
   // The lights over the exits and goal cells.
   GoalMarkers markers;
+  // The meshes scanCells made, until makeModels takes them.
+  MazeMeshes scanned;
   // Off: every model is drawn whole (for comparing and measuring).
   bool cullingEnabled = true;
 
@@ -53,6 +55,21 @@ class Scene {
   bool buildFromCells(float wallHeight, float cellSize, glm::vec3& startPoint, GLuint program,
                       std::vector<std::vector<uint8_t>>& mazeGrid,
                       const std::vector<MazeCell>& cells, int width, int height);
+
+  // buildFromCells in its three steps, for a level made behind the loading
+  // screen. scanCells needs no OpenGL (any thread): the scan, the start,
+  // the cells' kinds and hash, the goals' lights; the meshes wait in
+  // `scanned`. makeModels (the context's thread) makes the models from
+  // them, uploaded at once, or with inPieces left empty for uploadPiece to
+  // fill a piece at a time; the scene draws each model once it is in.
+  void scanCells(float wallHeight, float cellSize, glm::vec3& startPoint,
+                 std::vector<std::vector<uint8_t>>& mazeGrid, const std::vector<MazeCell>& cells,
+                 int width, int height);
+  void makeModels(GLuint program, bool inPieces);
+  // Uploads at most `bytes` more of the models' arrays; true once all are in.
+  bool uploadPiece(size_t bytes);
+  // How much of the models' arrays is uploaded, 0 to 1.
+  double uploadedFraction() const;
 
   // Whether the cell under a world position is floor (off the maze, or
   // not a number: no).

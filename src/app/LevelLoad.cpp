@@ -1,0 +1,91 @@
+#include "app/LevelLoad.h"
+
+#include <chrono>
+
+#include "world/RandomMaze.h"
+
+double LevelLoad::steadyNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+LevelLoad::~LevelLoad() { abandon(); }
+
+void LevelLoad::startFile(const std::string& file, float wallHeight, float cellSize) {
+  abandon();
+  path = file;
+  haveCells = false;
+  randomSize = 0;
+  begin(wallHeight, cellSize);
+}
+
+void LevelLoad::startCells(std::vector<MazeCell>&& given, const LoadedImage& how, double seconds,
+                           float wallHeight, float cellSize) {
+  abandon();
+  cells = std::move(given);
+  read = how;
+  readSeconds = seconds;
+  haveCells = true;
+  randomSize = 0;
+  begin(wallHeight, cellSize);
+}
+
+void LevelLoad::startRandom(int size, uint64_t randomSeed, float wallHeight, float cellSize) {
+  abandon();
+  randomSize = size;
+  seed = randomSeed;
+  haveCells = false;
+  begin(wallHeight, cellSize);
+}
+
+void LevelLoad::begin(float wallHeight, float cellSize) {
+  scene.reset();
+  std::vector<std::vector<uint8_t>>().swap(grid);
+  start = glm::vec3(0.0f);
+  finishedWork = false;
+  began = steadyNow();
+  currentStage = Stage::Reading;
+  worker = std::thread([this, wallHeight, cellSize] { run(wallHeight, cellSize); });
+}
+
+void LevelLoad::run(float wallHeight, float cellSize) {
+  if (randomSize > 0) {
+    // Made in memory, never written to a file.
+    double t0 = steadyNow();
+    cells = mazeCellsOf(generateRandomMaze(randomSize, seed));
+    read = LoadedImage{};
+    read.result = ImageLoadResult::Loaded;
+    read.size.width = read.size.height = randomSize;
+    readSeconds = steadyNow() - t0;
+  } else if (!haveCells) {
+    double t0 = steadyNow();
+    read = loadMazeCells(path.c_str(), cells);
+    readSeconds = steadyNow() - t0;
+  }
+  if (read.result == ImageLoadResult::Loaded) {
+    currentStage = Stage::Scanning;
+    auto built = std::make_unique<Scene>();
+    built->scanCells(wallHeight, cellSize, start, grid, cells, read.size.width, read.size.height);
+    scene = std::move(built);
+  }
+  std::vector<MazeCell>().swap(cells);  // the level is scanned: the pixels are done with
+  currentStage = Stage::Done;
+  std::lock_guard<std::mutex> lock(mutex);
+  finishedWork = true;
+  done.notify_all();
+}
+
+bool LevelLoad::waitFor(double seconds) {
+  std::unique_lock<std::mutex> lock(mutex);
+  return done.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return finishedWork; });
+}
+
+void LevelLoad::finish() {
+  if (worker.joinable()) worker.join();
+}
+
+void LevelLoad::abandon() {
+  finish();
+  scene.reset();
+  std::vector<std::vector<uint8_t>>().swap(grid);
+  std::vector<MazeCell>().swap(cells);
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "world/MazeImage.h"
+#include "world/MazeScan.h"
+#include "world/Scene.h"
+
+// A level made ready on a second thread: the maze's pixels read from its
+// file (or a random maze made), then scanned into a Scene's meshes, grid
+// and goals, while the game's own thread keeps the window alive and draws
+// the loading screen. What needs OpenGL (the models' upload) is left to the
+// game's thread (Scene::makeModels, Scene::uploadPiece).
+class LevelLoad {
+ public:
+  // Where the work stands, for the loading screen.
+  enum class Stage { Reading, Scanning, Done };
+
+  LevelLoad() = default;
+  LevelLoad(const LevelLoad&) = delete;
+  LevelLoad& operator=(const LevelLoad&) = delete;
+  ~LevelLoad();
+
+  // Starts on a file, on cells already read from it (`read` says how the
+  // reading went, `seconds` how long it took), or on a random maze.
+  void startFile(const std::string& path, float wallHeight, float cellSize);
+  void startCells(std::vector<MazeCell>&& cells, const LoadedImage& read, double seconds,
+                  float wallHeight, float cellSize);
+  void startRandom(int size, uint64_t seed, float wallHeight, float cellSize);
+  bool busy() const { return worker.joinable(); }
+  // Whether the thread has finished; waits up to `seconds` for it.
+  bool waitFor(double seconds);
+  Stage stage() const { return currentStage.load(); }
+  // When the work began, on steadyNow's clock: a load that began before
+  // the window opened has been going that long when the wait begins.
+  double beganAt() const { return began; }
+  // Seconds on the steady clock, which runs before Allegro's does.
+  static double steadyNow();
+  // Waits for the thread and throws its work away (the game is ending).
+  void abandon();
+
+  // The results, once finished (waitFor returned true): how the reading
+  // went and how long it took; and, when it was read, the scanned scene
+  // (models not yet made), its grid and start point.
+  LoadedImage read;
+  double readSeconds = 0.0;
+  std::unique_ptr<Scene> scene;
+  std::vector<std::vector<uint8_t>> grid;
+  glm::vec3 start{0.0f};
+
+  // Takes the finished thread back; the results stay until the next start.
+  void finish();
+
+ private:
+  void begin(float wallHeight, float cellSize);
+  void run(float wallHeight, float cellSize);
+
+  // The work's input, set before the thread starts.
+  std::string path;
+  std::vector<MazeCell> cells;
+  bool haveCells = false;
+  int randomSize = 0;
+  uint64_t seed = 0;
+
+  double began = 0.0;
+  std::thread worker;
+  std::atomic<Stage> currentStage{Stage::Done};
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finishedWork = false;
+};

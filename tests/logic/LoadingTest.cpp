@@ -1,0 +1,107 @@
+// The level read and scanned on a second thread, the loading screen's
+// rules, and the mipmaps made on the processor.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/LevelLoad.h"
+#include "gfx/GpuObjects.h"
+#include "overlay/LoadingScreen.h"
+#include "world/RandomMaze.h"
+
+// Each pixel of the next level is the rounded mean of its 2 x 2 block; an
+// odd last row or column counts twice; a side of 1 stays 1.
+TEST(Mipmaps, HalvingIsTheRoundedMeanOfEachBlock) {
+  struct Case {
+    int w, h;
+    std::vector<uint8_t> grey;  // one channel, repeated into all four
+    int halfW, halfH;
+    std::vector<uint8_t> half;
+  } cases[] = {
+      {2, 2, {0, 1, 1, 0}, 1, 1, {1}},       // 0.5 rounds up
+      {2, 2, {0, 0, 1, 0}, 1, 1, {0}},       // 0.25 rounds down
+      {2, 2, {10, 20, 30, 41}, 1, 1, {25}},  // 25.25
+      {4, 2, {0, 4, 8, 8, 4, 0, 255, 255}, 2, 1, {2, 132}},
+      {3, 1, {9, 3, 7}, 1, 1, {6}},          // the last column's partner is missing
+      {1, 4, {0, 100, 200, 255}, 1, 2, {50, 228}},
+      {1, 1, {77}, 1, 1, {77}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    std::vector<uint8_t> rgba;
+    for (uint8_t v : c.grey) rgba.insert(rgba.end(), {v, v, v, v});
+    int w = 0, h = 0;
+    std::vector<uint8_t> half = halveImage(rgba, c.w, c.h, w, h);
+    EXPECT_EQ(w, c.halfW);
+    EXPECT_EQ(h, c.halfH);
+    std::vector<uint8_t> expected;
+    for (uint8_t v : c.half) expected.insert(expected.end(), {v, v, v, v});
+    EXPECT_EQ(half, expected);
+  }
+}
+
+// The bar moves forward through the stages; the screen shows only once a
+// load has taken longer than a few frames, then some twenty times a second.
+TEST(LoadingScreen, WhenItShowsAndHowFarTheBarIs) {
+  EXPECT_EQ(loadingFraction(LoadingStage::Reading, 0.0), 0.0);
+  EXPECT_EQ(loadingFraction(LoadingStage::Scanning, 0.0), 0.1);
+  EXPECT_EQ(loadingFraction(LoadingStage::Uploading, 0.0), 0.4);
+  EXPECT_EQ(loadingFraction(LoadingStage::Uploading, 0.5), 0.7);
+  EXPECT_EQ(loadingFraction(LoadingStage::Uploading, 1.0), 1.0);
+  EXPECT_EQ(loadingFraction(LoadingStage::Uploading, 7.0), 1.0);
+
+  LoadingScreen screen;
+  screen.begin(100.0);
+  // Times a binary fraction apart, so the sums are exact.
+  EXPECT_FALSE(screen.due(100.0));
+  EXPECT_FALSE(screen.due(100.0625));
+  EXPECT_TRUE(screen.due(100.125));
+  screen.shown(100.125);
+  EXPECT_FALSE(screen.due(100.15625));
+  EXPECT_TRUE(screen.due(100.1875));
+  EXPECT_EQ(screen.framesShown, 1);
+  screen.begin(200.0);  // the next load starts afresh
+  EXPECT_EQ(screen.framesShown, 0);
+  EXPECT_FALSE(screen.due(200.0625));
+}
+
+// The second thread's scene is the one a scan then and there makes; a file
+// that cannot be read gives its reason and no scene; a load can be let go
+// of at any time, and started again.
+TEST(LevelLoad, TheScannedLevelIsTheOneScannedThenAndThere) {
+  const std::vector<MazeCell> cells = mazeCellsOf(generateRandomMaze(61, 3));
+  Scene direct;
+  glm::vec3 start(0.0f);
+  std::vector<std::vector<uint8_t>> grid;
+  direct.scanCells(8.0f, 6.0f, start, grid, cells, 61, 61);
+
+  LevelLoad load;
+  load.startRandom(61, 3, 8.0f, 6.0f);
+  while (!load.waitFor(1.0)) {
+  }
+  load.finish();
+  EXPECT_FALSE(load.busy());
+  ASSERT_EQ(load.read.result, ImageLoadResult::Loaded);
+  ASSERT_NE(load.scene, nullptr);
+  EXPECT_EQ(load.grid, grid);
+  EXPECT_EQ(load.start, start);
+  EXPECT_EQ(load.scene->cellKinds, direct.cellKinds);
+  EXPECT_EQ(load.scene->contentHash, direct.contentHash);
+  EXPECT_TRUE(load.scene->scanned.wall.positions == direct.scanned.wall.positions);
+  EXPECT_TRUE(load.scene->scanned.grass.uvs == direct.scanned.grass.uvs);
+  EXPECT_EQ(load.stage(), LevelLoad::Stage::Done);
+
+  load.startFile("no such maze.png", 8.0f, 6.0f);
+  while (!load.waitFor(1.0)) {
+  }
+  load.finish();
+  EXPECT_EQ(load.read.result, ImageLoadResult::Missing);
+  EXPECT_EQ(load.scene, nullptr);
+  EXPECT_TRUE(load.grid.empty());
+
+  load.startRandom(201, 4, 8.0f, 6.0f);
+  load.abandon();  // whenever it is: waited for and thrown away
+  EXPECT_FALSE(load.busy());
+  EXPECT_EQ(load.scene, nullptr);
+}
