@@ -5,6 +5,8 @@
 #include <allegro5/allegro_primitives.h>
 #include <allegro5/allegro_ttf.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -37,6 +39,9 @@ Game::Game(LevelSource source, Settings chosen)
 void Game::startAndPlay() {
   // A game that could not get its window has nothing to run; the failing
   // step has printed why, and the entry function reports the failure.
+  // One heap for every thread: what start-up's threads read is freed into
+  // the heap the game goes on using, not kept in heaps of their own.
+  mallopt(M_ARENA_MAX, 1);
   preloadStartupFiles();  // read on a second thread while the window opens
   startLevelLoad();       // and the maze read and scanned on a third
   if (initialize() != 0) return;
@@ -44,6 +49,9 @@ void Game::startAndPlay() {
   setDefaults();
   loadScene();
   preload.stop();  // everything start-up read ahead is loaded or dropped
+  // What start-up's threads decoded, imported and scanned is freed, but the
+  // allocator keeps a freed thread's memory for it: handed back now.
+  malloc_trim(0);
   // After the first frame, so start-up's own lines keep their order: says
   // so itself when there is no audio device.
   sound.askToStart(settings.volume);

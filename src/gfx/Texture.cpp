@@ -20,8 +20,9 @@ namespace {
 
 // limitName says what the limits are, for the line that refuses an image.
 // An image decoded ahead, as loadImageFile would have given it: refused if
-// over these limits (it was decoded within looser ones), else made a memory
-// bitmap of the same format.
+// over these limits (it was decoded within looser ones), else made a bitmap
+// of the same format, a video bitmap straight away when a display is
+// current (one copy of the pixels fewer than a memory bitmap converted).
 LoadedImage bitmapOf(const PreloadedImage& ahead, const ImageLimits& limits) {
   LoadedImage image = ahead.load;
   image.bitmap = nullptr;
@@ -31,13 +32,10 @@ LoadedImage bitmapOf(const PreloadedImage& ahead, const ImageLimits& limits) {
     image.result = ImageLoadResult::TooLarge;
     return image;
   }
-  int flags = al_get_new_bitmap_flags();
   int format = al_get_new_bitmap_format();
-  al_set_new_bitmap_flags((flags & ~ALLEGRO_VIDEO_BITMAP) | ALLEGRO_MEMORY_BITMAP);
   al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
   ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, height);
   al_set_new_bitmap_format(format);
-  al_set_new_bitmap_flags(flags);
   ALLEGRO_LOCKED_REGION* region =
       bitmap ? al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY)
              : nullptr;
