@@ -63,7 +63,9 @@ ALLEGRO_BITMAP* loadImageWithin(const char* path, const ImageLimits& limits,
   LoadedImage image = ahead != nullptr ? bitmapOf(*ahead, limits)
                                        : loadImageFile(path, PixelLayout::RgbaPremultiplied, limits);
   if (image.bitmap != nullptr) {
-    al_convert_bitmap(image.bitmap);  // to a video bitmap, as the new-bitmap flags say
+    // To a video bitmap, as the new-bitmap flags say (one made from a
+    // preloaded image is one already: converting would copy it again).
+    if (al_get_bitmap_flags(image.bitmap) & ALLEGRO_MEMORY_BITMAP) al_convert_bitmap(image.bitmap);
     return image.bitmap;
   }
   std::string shown = printablePath(path);
