@@ -6,10 +6,13 @@
 # its first buffer swap (build/bench/libswap_counter.so, preloaded). Prints
 # every run, the medians and the ratio game / bare window.
 #
-#   scripts/first_frame.sh [MAZE.png] [RUNS]
+#   scripts/first_frame.sh [--playable] [MAZE.png] [RUNS]
 #
 # With a maze image the game plays it (its first frame may be its loading
-# screen's). TARVISH_GAME names another game binary (another build, to
+# screen's). With --playable the game's time is taken to its first frame of
+# the world instead, the moment the level is ready to play: the game opens
+# its audio right after that frame, and on a machine with no audio device
+# (the script asks for none) it says so with a line, which is timed. TARVISH_GAME names another game binary (another build, to
 # compare before and after); TARVISH_BUILD_DIR the build holding the bench
 # tools (build by default). Run after `cmake --build build --target tarvish
 # benchmarks`. The load average is printed first: the figures mean little
@@ -24,6 +27,8 @@ build=$(cd "$root/${TARVISH_BUILD_DIR:-build}" && pwd)
 game=$(readlink -f "${TARVISH_GAME:-$build/tarvish}")
 bare=$build/bench/bare_window
 counter=$build/bench/libswap_counter.so
+playable=""
+if [ "${1:-}" = "--playable" ]; then playable=1; shift; fi
 maze=${1:-}
 runs=${2:-5}
 if ! [[ $runs =~ ^[1-9][0-9]{0,2}$ ]]; then
@@ -57,6 +62,23 @@ timeRun() {
   awk -v s="$start" '{ printf "%.3f\n", $1 - s }' "$work/first.txt"
 }
 
+# One run of the game to its first frame of the world: seconds from just
+# before exec to the sound's line.
+timePlayable() {
+  local start=$EPOCHREALTIME line="" seen=""
+  exec {out}< <(cd "$work" && PULSE_SERVER=unix:/nonexistent AUDIODEV=/nonexistent \
+                exec "$@" </dev/null 2>/dev/null)
+  local pid=$!
+  while IFS= read -r -u "$out" line; do
+    if [[ $line == "Sound: no audio device"* ]]; then seen=$EPOCHREALTIME; break; fi
+  done
+  kill "$pid" 2>/dev/null || true
+  exec {out}<&-
+  wait "$pid" 2>/dev/null || true
+  [ -n "$seen" ] || { echo "first_frame: $1 never said it has no audio device (is there one?)" >&2; exit 1; }
+  awk -v s="$start" -v e="$seen" 'BEGIN { printf "%.3f\n", e - s }'
+}
+
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -65,8 +87,12 @@ echo "game: $game ${mazeArgs[*]+${mazeArgs[*]}}"
 : >"$work/game.txt"
 for i in $(seq 1 "$runs"); do
   b=$(timeRun "$bare")
-  g=$(timeRun "$game" ${mazeArgs[@]+"${mazeArgs[@]}"})
-  echo "run $i: bare window $b s, game $g s"
+  if [ -n "$playable" ]; then
+    g=$(timePlayable "$game" ${mazeArgs[@]+"${mazeArgs[@]}"})
+  else
+    g=$(timeRun "$game" ${mazeArgs[@]+"${mazeArgs[@]}"})
+  fi
+  echo "run $i: bare window $b s, game $g s${playable:+ (playable)}"
   echo "$b" >>"$work/bare.txt"
   echo "$g" >>"$work/game.txt"
 done

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -47,6 +48,37 @@ std::string settingsPathOf(const CommandLine& command) {
 
 }  // namespace
 
+namespace {
+
+// A level of more than LevelSource::kReadBeforeWindowCells cells: a random
+// maze that size, or a maze image whose header says so.
+bool isLargeLevel(const CommandLine& command) {
+  const int64_t limit = LevelSource::kReadBeforeWindowCells;
+  if (command.randomSize > 0) return int64_t{command.randomSize} * command.randomSize > limit;
+  if (command.maze.empty()) return false;
+  LoadedImage header = readImageHeader(command.maze.c_str(), mazeImageLimits());
+  return header.result == ImageLoadResult::Loaded &&
+         int64_t{header.size.width} * header.size.height > limit;
+}
+
+// A large maze's vertex arrays fill up to two gigabytes, the renderer's copy
+// of them included, and on this kind of machine touching fresh memory costs
+// far more in 4 KiB pages than in huge ones. The C library's allocator
+// (which the renderer's copy comes from) asks for huge pages only when its
+// tunable says so, and reads that only as a program starts: so the game
+// starts itself once more with it set. If that fails it plays on as it is.
+void restartWithHugePages(char** argv) {
+  const char* tunables = std::getenv("GLIBC_TUNABLES");
+  if (tunables != nullptr && std::strstr(tunables, "glibc.malloc.hugetlb") != nullptr) return;
+  std::string value = "glibc.malloc.hugetlb=1";
+  if (tunables != nullptr && *tunables != '\0') value = std::string(tunables) + ":" + value;
+  if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0) return;
+  std::fflush(stdout);
+  execv("/proc/self/exe", argv);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // Line by line, so a log piped to a file or another program keeps up.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -87,6 +119,10 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Play:
       break;
   }
+
+  // Before anything is drawn or read for good (the seed included).
+  if (command.action == CommandLine::Action::Play && isLargeLevel(command))
+    restartWithHugePages(argv);
 
   // A random maze: its seed as given, or drawn (and printed with the maze).
   LevelSource level;

@@ -94,14 +94,10 @@ bool Model::addMeshInPieces(std::vector<glm::vec3>&& positions, std::vector<glm:
   uvs = std::move(meshUvs);
   normals = std::move(meshNormals);
   addTexturedMesh(0, texturePath, clampTexture);
-  // setUp's buffers, at their full size and empty.
+  // setUp's buffers are made as the upload reaches them (uploadPiece): the
+  // software renderer clears a new buffer's memory, a second or more for
+  // all of a large maze's at once.
   vertexArray.create();
-  vertexBuffer.create();
-  vertexBuffer.upload(nullptr, vertices.size() * sizeof(glm::vec3));
-  uvBuffer.create();
-  uvBuffer.upload(nullptr, uvs.size() * sizeof(glm::vec2));
-  normalBuffer.create();
-  normalBuffer.upload(nullptr, normals.size() * sizeof(glm::vec3));
   shader.attach(shaderProgram);
   viewLocation = shader.find("varV");
   modelLocation = shader.find("varM");
@@ -118,11 +114,17 @@ size_t Model::arrayBytes() const {
          normals.size() * sizeof(glm::vec3);
 }
 
+namespace {
+// A new buffer larger than this is a piece of the upload by itself: making
+// it costs what uploading a piece does.
+constexpr size_t kPieceOfItsOwn = size_t{4} << 20;
+}  // namespace
+
 bool Model::uploadPiece(size_t bytes) {
   if (ready) return true;
   // The three arrays one after another, as if they were one.
   struct Part {
-    const GpuBuffer& buffer;
+    GpuBuffer& buffer;
     const void* data;
     size_t size;
   };
@@ -132,6 +134,11 @@ bool Model::uploadPiece(size_t bytes) {
   size_t start = 0;
   for (const Part& part : parts) {
     size_t end = start + part.size;
+    if (bytes > 0 && uploaded == start && part.buffer.name() == 0) {
+      part.buffer.create();  // at its full size, empty
+      part.buffer.upload(nullptr, part.size);
+      if (part.size > kPieceOfItsOwn) bytes = 0;  // making it was this piece's work
+    }
     while (bytes > 0 && uploaded < end) {
       size_t offset = uploaded - start;
       size_t piece = std::min(bytes, part.size - offset);
