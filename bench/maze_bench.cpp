@@ -51,7 +51,7 @@ void ReadPixels(benchmark::State& state) {
 void Scan(benchmark::State& state) {
   int size = static_cast<int>(state.range(0));
   const std::vector<MazeCell> pristine = perfectMazeCells(size, 7);
-  size_t vertices = 0, overhead = 0, tables = 0;
+  size_t vertices = 0, topVertices = 0, overhead = 0, tables = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<MazeCell> cells = pristine;
@@ -68,6 +68,7 @@ void Scan(benchmark::State& state) {
     vertices = meshes.wall.positions.size() + meshes.grass.positions.size() +
                meshes.red.positions.size() + meshes.blue.positions.size() +
                meshes.wallTop.positions.size();
+    topVertices = meshes.wallTop.positions.size();
     size_t arrays = arrayBytes(meshes.wall) + arrayBytes(meshes.grass) + arrayBytes(meshes.red) +
                     arrayBytes(meshes.blue) + arrayBytes(meshes.wallTop);
     // The grid, the culling tables and anything else the scan held.
@@ -78,6 +79,7 @@ void Scan(benchmark::State& state) {
   state.counters["cells/s"] =
       benchmark::Counter(static_cast<double>(size) * size, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["vertices"] = static_cast<double>(vertices);
+  state.counters["top vertices"] = static_cast<double>(topVertices);
   state.counters["grid+extra MB"] = static_cast<double>(overhead) / 1e6;
   state.counters["culling tables MB"] = static_cast<double>(tables) / 1e6;
 }
@@ -141,8 +143,14 @@ void BuildAndUpload(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ReadPixels)->Arg(101)->Arg(1001)->Arg(2001)->Unit(benchmark::kMillisecond);
-BENCHMARK(Scan)->Arg(101)->Arg(1001)->Arg(2001)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScanWarm)->Arg(101)->Arg(1001)->Arg(2001)->Unit(benchmark::kMillisecond);
-BENCHMARK(BuildAndUpload)->Arg(101)->Arg(1001)->Arg(2001)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Scan)->Arg(101)->Arg(1001)->Arg(2001)->Arg(2047)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanWarm)->Arg(101)->Arg(1001)->Arg(2001)->Arg(2047)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildAndUpload)
+    ->Arg(101)
+    ->Arg(1001)
+    ->Arg(2001)
+    ->Arg(2047)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 BENCHMARK_MAIN();
