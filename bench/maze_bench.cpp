@@ -48,8 +48,15 @@ void ReadPixels(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(size) * size, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The second argument: 0 the scan as the game runs it (two threads from
+// 256 x 256 cells), 1 on one thread.
+ScanThreads threadsOf(const benchmark::State& state) {
+  return state.range(1) == 1 ? ScanThreads::One : ScanThreads::Auto;
+}
+
 void Scan(benchmark::State& state) {
   int size = static_cast<int>(state.range(0));
+  ScanThreads threads = threadsOf(state);
   const std::vector<MazeCell> pristine = perfectMazeCells(size, 7);
   size_t vertices = 0, topVertices = 0, overhead = 0, tables = 0;
   for (auto _ : state) {
@@ -62,7 +69,7 @@ void Scan(benchmark::State& state) {
     resetHeapPeak();
     state.ResumeTiming();
 
-    scanMaze(cells, size, size, 8.0f, 6.0f, start, grid, meshes);
+    scanMaze(cells, size, size, 8.0f, 6.0f, start, grid, meshes, threads);
 
     state.PauseTiming();
     vertices = meshes.wall.positions.size() + meshes.grass.positions.size() +
@@ -89,6 +96,7 @@ void Scan(benchmark::State& state) {
 // machine) are taken out.
 void ScanWarm(benchmark::State& state) {
   int size = static_cast<int>(state.range(0));
+  ScanThreads threads = threadsOf(state);
   const std::vector<MazeCell> pristine = perfectMazeCells(size, 7);
   std::vector<MazeCell> cells = pristine;
   std::vector<std::vector<uint8_t>> grid;
@@ -103,7 +111,7 @@ void ScanWarm(benchmark::State& state) {
       m->normals.clear();
     }
     state.ResumeTiming();
-    scanMaze(cells, size, size, 8.0f, 6.0f, start, grid, meshes);
+    scanMaze(cells, size, size, 8.0f, 6.0f, start, grid, meshes, threads);
     benchmark::DoNotOptimize(meshes.wall.positions.data());
   }
   state.counters["cells/s"] =
@@ -143,8 +151,8 @@ void BuildAndUpload(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ReadPixels)->Arg(101)->Arg(1001)->Arg(2001)->Unit(benchmark::kMillisecond);
-BENCHMARK(Scan)->Arg(101)->Arg(1001)->Arg(2001)->Arg(2047)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScanWarm)->Arg(101)->Arg(1001)->Arg(2001)->Arg(2047)->Unit(benchmark::kMillisecond);
+BENCHMARK(Scan)->ArgsProduct({{101, 1001, 2001, 2047}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanWarm)->ArgsProduct({{101, 1001, 2001, 2047}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildAndUpload)
     ->Arg(101)
     ->Arg(1001)
