@@ -70,7 +70,7 @@ void prepareMazeChunks(MazeChunks& out, int width, int height, float cellSize, f
 }
 
 MazeChunkRows::MazeChunkRows(MazeChunks& out, int firstRow, int endRow)
-    : out(out), firstRow(firstRow), endRow(endRow), width(out.width) {
+    : out(out), width(out.width) {
   for (int m = 0; m < kMazeMeshKinds; ++m) kept[m] = out.mesh[m].culled();
   size_t columns = static_cast<size_t>(width);
   for (int lane = 0; lane < 3; ++lane) {

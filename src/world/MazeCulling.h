@@ -118,7 +118,7 @@ class MazeChunkRows {
   static constexpr int kCrossed = 2;  // the wall mesh and the tops have crossing lists
   static int crossedIndex(int mesh) { return mesh == kWallMesh ? 0 : 1; }
   MazeChunks& out;
-  int firstRow, endRow, width;
+  int width;
   bool kept[kMazeMeshKinds] = {};
   // Per column: the last row of the run going on (sides 0 and 1 of the
   // wall mesh, then the tops), or -1, its quad, and whether it came from
