@@ -105,7 +105,8 @@ void ScanWarm(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::copy(pristine.begin(), pristine.end(), cells.begin());
-    for (MeshArrays* m : {&meshes.wall, &meshes.grass, &meshes.red, &meshes.blue, &meshes.wallTop}) {
+    for (MeshArrays* m : {&meshes.wall, &meshes.grass, &meshes.red, &meshes.blue, &meshes.wallTop,
+                          &meshes.outside}) {
       m->positions.clear();
       m->uvs.clear();
       m->normals.clear();
