@@ -48,10 +48,17 @@ void ReadPixels(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(size) * size, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The second argument: 0 the scan as the game runs it (two threads from
+// 256 x 256 cells), 1 on one thread.
+ScanThreads threadsOf(const benchmark::State& state) {
+  return state.range(1) == 1 ? ScanThreads::One : ScanThreads::Auto;
+}
+
 void Scan(benchmark::State& state) {
   int size = static_cast<int>(state.range(0));
+  ScanThreads threads = threadsOf(state);
   const std::vector<MazeCell> pristine = perfectMazeCells(size, 7);
-  size_t vertices = 0, overhead = 0, tables = 0;
+  size_t vertices = 0, topVertices = 0, overhead = 0, tables = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<MazeCell> cells = pristine;
@@ -62,12 +69,13 @@ void Scan(benchmark::State& state) {
     resetHeapPeak();
     state.ResumeTiming();
 
-    scanMaze(cells, size, size, 8.0f, 6.0f, start, grid, meshes);
+    scanMaze(cells, size, size, 8.0f, 6.0f, start, grid, meshes, threads);
 
     state.PauseTiming();
     vertices = meshes.wall.positions.size() + meshes.grass.positions.size() +
                meshes.red.positions.size() + meshes.blue.positions.size() +
                meshes.wallTop.positions.size();
+    topVertices = meshes.wallTop.positions.size();
     size_t arrays = arrayBytes(meshes.wall) + arrayBytes(meshes.grass) + arrayBytes(meshes.red) +
                     arrayBytes(meshes.blue) + arrayBytes(meshes.wallTop);
     // The grid, the culling tables and anything else the scan held.
@@ -78,6 +86,7 @@ void Scan(benchmark::State& state) {
   state.counters["cells/s"] =
       benchmark::Counter(static_cast<double>(size) * size, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["vertices"] = static_cast<double>(vertices);
+  state.counters["top vertices"] = static_cast<double>(topVertices);
   state.counters["grid+extra MB"] = static_cast<double>(overhead) / 1e6;
   state.counters["culling tables MB"] = static_cast<double>(tables) / 1e6;
 }
@@ -87,6 +96,7 @@ void Scan(benchmark::State& state) {
 // machine) are taken out.
 void ScanWarm(benchmark::State& state) {
   int size = static_cast<int>(state.range(0));
+  ScanThreads threads = threadsOf(state);
   const std::vector<MazeCell> pristine = perfectMazeCells(size, 7);
   std::vector<MazeCell> cells = pristine;
   std::vector<std::vector<uint8_t>> grid;
@@ -95,13 +105,14 @@ void ScanWarm(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::copy(pristine.begin(), pristine.end(), cells.begin());
-    for (MeshArrays* m : {&meshes.wall, &meshes.grass, &meshes.red, &meshes.blue, &meshes.wallTop}) {
+    for (MeshArrays* m : {&meshes.wall, &meshes.grass, &meshes.red, &meshes.blue, &meshes.wallTop,
+                          &meshes.outside}) {
       m->positions.clear();
       m->uvs.clear();
       m->normals.clear();
     }
     state.ResumeTiming();
-    scanMaze(cells, size, size, 8.0f, 6.0f, start, grid, meshes);
+    scanMaze(cells, size, size, 8.0f, 6.0f, start, grid, meshes, threads);
     benchmark::DoNotOptimize(meshes.wall.positions.data());
   }
   state.counters["cells/s"] =
@@ -141,8 +152,14 @@ void BuildAndUpload(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ReadPixels)->Arg(101)->Arg(1001)->Arg(2001)->Unit(benchmark::kMillisecond);
-BENCHMARK(Scan)->Arg(101)->Arg(1001)->Arg(2001)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScanWarm)->Arg(101)->Arg(1001)->Arg(2001)->Unit(benchmark::kMillisecond);
-BENCHMARK(BuildAndUpload)->Arg(101)->Arg(1001)->Arg(2001)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Scan)->ArgsProduct({{101, 1001, 2001, 2047}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanWarm)->ArgsProduct({{101, 1001, 2001, 2047}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildAndUpload)
+    ->Arg(101)
+    ->Arg(1001)
+    ->Arg(2001)
+    ->Arg(2047)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "FuzzMaze.h"
 #include "world/MazeScan.h"
@@ -18,6 +19,14 @@ void checkMesh(const MeshArrays& m, float lo, float hiX, float hiZ, float wallHe
     check(p.x >= lo && p.x <= hiX && p.z >= lo && p.z <= hiZ && p.y >= 0 && p.y <= wallHeight);
     check(std::fabs(glm::length(m.normals[i]) - 1.0f) < 1e-6f);
   }
+}
+template <typename T>
+bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+bool sameMesh(const MeshArrays& a, const MeshArrays& b) {
+  return sameBytes(a.positions, b.positions) && sameBytes(a.uvs, b.uvs) && sameBytes(a.normals, b.normals);
 }
 }  // namespace
 
@@ -47,5 +56,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& column : grid)
     for (uint8_t cell : column) open += cell;
   check(open == floors);
+
+  // The scan with its rows split over two threads writes the same, byte for byte.
+  glm::vec3 start2(-1.0f);
+  std::vector<std::vector<uint8_t>> grid2;
+  MazeMeshes two;
+  scanMaze(cells, width, height, wallHeight, cellSize, start2, grid2, two, ScanThreads::Two);
+  check(grid2 == grid && start2 == start);
+  check(sameMesh(two.wall, meshes.wall) && sameMesh(two.grass, meshes.grass) &&
+        sameMesh(two.red, meshes.red) && sameMesh(two.blue, meshes.blue) &&
+        sameMesh(two.wallTop, meshes.wallTop) && sameMesh(two.outside, meshes.outside));
+  for (int m = 0; m < kMazeMeshKinds; ++m) {
+    const MeshChunkTable &a = meshes.chunks.mesh[m], &b = two.chunks.mesh[m];
+    check(sameBytes(a.chunkStart, b.chunkStart) && sameBytes(a.fromLeft, b.fromLeft) &&
+          sameBytes(a.crossFirst, b.crossFirst) && sameBytes(a.crossQuads, b.crossQuads));
+  }
   return 0;
 }

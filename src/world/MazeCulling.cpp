@@ -40,62 +40,109 @@ size_t MazeChunks::bytes() const {
 // ---------------------------------------------------------------------------
 // Building the tables during the scan.
 
-MazeChunkBuilder::MazeChunkBuilder(MazeChunks& out, int width, int height, float cellSize,
-                                   float wallHeight, const size_t (&meshQuads)[kMazeMeshKinds])
-    : out(out), width(std::max(width, 0)), height(std::max(height, 0)) {
+void prepareMazeChunks(MazeChunks& out, int width, int height, float cellSize, float wallHeight,
+                       const size_t (&meshQuads)[kMazeMeshKinds]) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
   out = MazeChunks();
-  out.width = this->width;
-  out.height = this->height;
+  out.width = width;
+  out.height = height;
   out.cellSize = cellSize;
   out.wallHeight = wallHeight;
-  out.chunkColumns = (this->width + kChunkColumns - 1) / kChunkColumns;
-  size_t chunks = static_cast<size_t>(this->height) * static_cast<size_t>(out.chunkColumns);
+  out.chunkColumns = (width + kChunkColumns - 1) / kChunkColumns;
+  size_t chunks = static_cast<size_t>(height) * static_cast<size_t>(out.chunkColumns);
   if (chunks == 0) return;
-  size_t bands = static_cast<size_t>((this->height + kCrossingRows - 1) / kCrossingRows);
+  size_t bands = static_cast<size_t>((height + kCrossingRows - 1) / kCrossingRows);
   for (int m = 0; m < kMazeMeshKinds; ++m) {
     // A small mesh costs less drawn whole than its table would; the
     // crossing lists are left out of the reckoning (a few per chunk).
     int lanes = m == kWallMesh ? 2 : m == kWallTopMesh ? 1 : 0;
+    bool crossed = m == kWallMesh || m == kWallTopMesh;
     size_t tableBytes = (chunks + 1) * sizeof(uint32_t) + chunks * lanes * sizeof(uint32_t) +
-                        (m == kWallMesh ? bands * out.chunkColumns * sizeof(uint32_t) : 0);
+                        (crossed ? bands * out.chunkColumns * sizeof(uint32_t) : 0);
     size_t meshBytes = meshQuads[m] * 6 * kVertexBytes;
-    kept[m] = meshQuads[m] >= kWholeMeshQuads && tableBytes * kTableShare <= meshBytes;
-    if (!kept[m]) continue;
+    if (meshQuads[m] < kWholeMeshQuads || tableBytes * kTableShare > meshBytes) continue;
     MeshChunkTable& t = out.mesh[m];
-    t.chunkStart.reserve(chunks + 1);
+    t.chunkStart.resize(chunks + 1);
     t.lanes = lanes;
     t.fromLeft.assign(chunks * lanes, kNoQuad);
-    if (m == kWallMesh) t.crossFirst.reserve(bands * static_cast<size_t>(out.chunkColumns) + 1);
   }
-  if (kept[kWallMesh])
-    for (int side = 0; side < 2; ++side) {
-      runEnd[side].assign(static_cast<size_t>(this->width), -1);
-      runQuad[side].assign(static_cast<size_t>(this->width), kNoQuad);
+}
+
+MazeChunkRows::MazeChunkRows(MazeChunks& out, int firstRow, int endRow)
+    : out(out), width(out.width) {
+  for (int m = 0; m < kMazeMeshKinds; ++m) kept[m] = out.mesh[m].culled();
+  size_t columns = static_cast<size_t>(width);
+  for (int lane = 0; lane < 3; ++lane) {
+    if (!kept[lane < 2 ? kWallMesh : kWallTopMesh]) continue;
+    runEnd[lane].assign(columns, -1);
+    runQuad[lane].assign(columns, kNoQuad);
+    inherited[lane].assign(columns, 0);
+  }
+  if (kept[kWallTopMesh]) topFirst.assign(columns, 0);
+  // The crossing rows of these rows: multiples of kCrossingRows in [firstRow, endRow).
+  int bands = std::max(0, (endRow + kCrossingRows - 1) / kCrossingRows -
+                              (firstRow + kCrossingRows - 1) / kCrossingRows);
+  for (int m : {kWallMesh, kWallTopMesh})
+    if (kept[m])
+      crossFirst[crossedIndex(m)].reserve(static_cast<size_t>(bands) *
+                                          static_cast<size_t>(out.chunkColumns));
+}
+
+void MazeChunkRows::inheritColumnRun(int side, int x, int lastRow) {
+  if (!kept[kWallMesh]) return;
+  runEnd[side][x] = lastRow;
+  runQuad[side][x] = kNoQuad;
+  inherited[side][x] = 1;
+}
+
+void MazeChunkRows::inheritTop(int x, int width, int lastRow) {
+  if (!kept[kWallTopMesh]) return;
+  for (int i = x; i < x + width; ++i) {
+    runEnd[2][i] = lastRow;
+    runQuad[2][i] = kNoQuad;
+    inherited[2][i] = 1;
+    topFirst[i] = x;
+  }
+}
+
+void MazeChunkRows::noteCrossing(int mesh, int lane, int x) {
+  int k = crossedIndex(mesh);
+  if (inherited[lane][x]) pending[k].push_back({static_cast<uint32_t>(crossQuads[k].size()), lane, x});
+  crossQuads[k].push_back(runQuad[lane][x]);
+}
+
+void MazeChunkRows::beginRow(int y) {
+  if (y % kCrossingRows != 0) return;
+  // A crossing row: list, chunk by chunk, the column runs and the tops that
+  // started above it and reach it. Row 0 has none.
+  for (int m : {kWallMesh, kWallTopMesh}) {
+    if (!kept[m]) continue;
+    int k = crossedIndex(m);
+    for (int c = 0; c < out.chunkColumns; ++c) {
+      crossFirst[k].push_back(static_cast<uint32_t>(crossQuads[k].size()));
+      if (y == 0) continue;
+      int first = c * kChunkColumns, end = std::min(width, first + kChunkColumns);
+      for (int x = first; x < end; ++x) {
+        if (m == kWallMesh) {
+          for (int side = 0; side < 2; ++side)
+            if (runEnd[side][x] >= y) noteCrossing(m, side, x);
+        } else if (runEnd[2][x] >= y && (x == first || topFirst[x] == x)) {
+          noteCrossing(m, 2, x);  // once per chunk: at its first column in the chunk
+        }
+      }
     }
-}
-
-void MazeChunkBuilder::beginRow(int y) {
-  if (!kept[kWallMesh] || y % kCrossingRows != 0) return;
-  // A crossing row: list, chunk by chunk, the column runs that started
-  // above it and reach it. Row 0 has none.
-  MeshChunkTable& wall = out.mesh[kWallMesh];
-  for (int c = 0; c < out.chunkColumns; ++c) {
-    wall.crossFirst.push_back(static_cast<uint32_t>(wall.crossQuads.size()));
-    if (y == 0) continue;
-    int end = std::min(width, (c + 1) * kChunkColumns);
-    for (int x = c * kChunkColumns; x < end; ++x)
-      for (int side = 0; side < 2; ++side)
-        if (runEnd[side][x] >= y) wall.crossQuads.push_back(runQuad[side][x]);
   }
 }
 
-void MazeChunkBuilder::beginChunk(const uint32_t (&meshVertices)[kMazeMeshKinds]) {
+void MazeChunkRows::beginChunk(int y, int chunk, const uint32_t (&meshVertices)[kMazeMeshKinds]) {
+  size_t i = static_cast<size_t>(y) * static_cast<size_t>(out.chunkColumns) + static_cast<size_t>(chunk);
   for (int m = 0; m < kMazeMeshKinds; ++m)
-    if (kept[m]) out.mesh[m].chunkStart.push_back(meshVertices[m]);
+    if (kept[m]) out.mesh[m].chunkStart[i] = meshVertices[m];
 }
 
-void MazeChunkBuilder::rowRun(MazeMeshKind mesh, RowRunKind kind, int x, int y, int length,
-                              uint32_t quad) {
+void MazeChunkRows::rowRun(MazeMeshKind mesh, RowRunKind kind, int x, int y, int length,
+                           uint32_t quad) {
   if (!kept[mesh]) return;
   MeshChunkTable& t = out.mesh[mesh];
   // Every chunk whose first cell the run covers, after the run's own chunk.
@@ -104,23 +151,55 @@ void MazeChunkBuilder::rowRun(MazeMeshKind mesh, RowRunKind kind, int x, int y, 
     t.fromLeft[(static_cast<size_t>(y) * out.chunkColumns + c) * t.lanes + kind] = quad;
 }
 
-void MazeChunkBuilder::columnRun(int side, int x, int y, int length, uint32_t quad) {
+void MazeChunkRows::columnRun(int side, int x, int y, int length, uint32_t quad) {
   if (!kept[kWallMesh] || length <= 1) return;
   runEnd[side][x] = y + length - 1;
   runQuad[side][x] = quad;
+  inherited[side][x] = 0;
 }
 
-void MazeChunkBuilder::finish(const uint32_t (&meshVertices)[kMazeMeshKinds]) {
-  for (int m = 0; m < kMazeMeshKinds; ++m)
-    if (kept[m]) out.mesh[m].chunkStart.push_back(meshVertices[m]);
-  if (kept[kWallMesh]) {
-    MeshChunkTable& wall = out.mesh[kWallMesh];
-    wall.crossFirst.push_back(static_cast<uint32_t>(wall.crossQuads.size()));
-    wall.crossQuads.shrink_to_fit();
+void MazeChunkRows::top(int x, int y, int width, int rows, uint32_t quad) {
+  if (!kept[kWallTopMesh]) return;
+  rowRun(kWallTopMesh, kTopRun, x, y, width, quad);
+  if (rows <= 1) return;
+  for (int i = x; i < x + width; ++i) {
+    runEnd[2][i] = y + rows - 1;
+    runQuad[2][i] = quad;
+    inherited[2][i] = 0;
+    topFirst[i] = x;
   }
-  for (int side = 0; side < 2; ++side) {
-    freeVector(runEnd[side]);
-    freeVector(runQuad[side]);
+}
+
+void finishMazeChunks(MazeChunks& out, MazeChunkRows* upper, MazeChunkRows* lower,
+                      const uint32_t (&meshVertices)[kMazeMeshKinds]) {
+  for (int m = 0; m < kMazeMeshKinds; ++m)
+    if (out.mesh[m].culled()) out.mesh[m].chunkStart.back() = meshVertices[m];
+  for (int m : {kWallMesh, kWallTopMesh}) {
+    MeshChunkTable& t = out.mesh[m];
+    if (!t.culled()) continue;
+    int k = MazeChunkRows::crossedIndex(m);
+    // The runs the lower rows inherited are the last ones the upper rows
+    // started in their columns.
+    if (lower)
+      for (const MazeChunkRows::Pending& p : lower->pending[k])
+        lower->crossQuads[k][p.index] = upper ? upper->runQuad[p.lane][p.x] : kNoQuad;
+    size_t upperQuads = upper ? upper->crossQuads[k].size() : 0;
+    size_t lowerQuads = lower ? lower->crossQuads[k].size() : 0;
+    size_t lists = (upper ? upper->crossFirst[k].size() : 0) + (lower ? lower->crossFirst[k].size() : 0);
+    t.crossFirst.clear();
+    t.crossFirst.reserve(lists + 1);
+    t.crossQuads.clear();
+    t.crossQuads.reserve(upperQuads + lowerQuads);
+    if (upper) {
+      t.crossFirst.insert(t.crossFirst.end(), upper->crossFirst[k].begin(), upper->crossFirst[k].end());
+      t.crossQuads.insert(t.crossQuads.end(), upper->crossQuads[k].begin(), upper->crossQuads[k].end());
+    }
+    if (lower) {
+      for (uint32_t first : lower->crossFirst[k])
+        t.crossFirst.push_back(first + static_cast<uint32_t>(upperQuads));
+      t.crossQuads.insert(t.crossQuads.end(), lower->crossQuads[k].begin(), lower->crossQuads[k].end());
+    }
+    t.crossFirst.push_back(static_cast<uint32_t>(t.crossQuads.size()));
   }
 }
 
@@ -323,9 +402,10 @@ void MazeCulling::prepare() {
   // Per row: the quads from the left (two at most) and the row's window.
   rows.resize(3 * height + 1);
   // Per chunk column coming into view: the chunks above it up to the
-  // crossing row and that row's list (two per column at most); and room
-  // for a column that leaves the view and comes back.
-  extras.resize(columns * (kCrossingRows + 2 * kChunkColumns) + height + 64);
+  // crossing row, for the tops with the one reaching each from the left,
+  // and that row's list (two per column at most); and room for a column
+  // that leaves the view and comes back.
+  extras.resize(columns * (2 * kCrossingRows + 2 * kChunkColumns) + 2 * height + 64);
   outFirst.resize(rows.size() + extras.size());
   outCount.resize(rows.size() + extras.size());
   prepared = true;
@@ -356,6 +436,9 @@ int MazeCulling::select(MazeMeshKind mesh, const int*& first, const int*& count)
 
   const size_t columns = static_cast<size_t>(chunks.chunkColumns);
   const bool crossing = !t.crossFirst.empty();
+  // The tops reach down as well as along: a chunk column's rows above take
+  // the tops that come into it from the left too.
+  const bool tallRuns = crossing && mesh == kWallTopMesh && t.lanes > 0;
   if (crossing)
     for (int c = view.firstColumn; c <= view.lastColumn; ++c) drawnThrough[c] = -1;
 
@@ -392,6 +475,11 @@ int MazeCulling::select(MazeMeshKind mesh, const int*& first, const int*& count)
       for (int above = from; above < y; ++above) {
         size_t chunk = static_cast<size_t>(above) * columns + c;
         if (!push(extras, nExtras, t.chunkStart[chunk], t.chunkStart[chunk + 1])) return -1;
+        // A top that starts left of the chunk in that row and reaches down.
+        if (tallRuns) {
+          uint32_t quad = t.fromLeft[chunk * t.lanes + kTopRun];
+          if (quad != kNoQuad && !push(extras, nExtras, quad, quad + 6)) return -1;
+        }
       }
     }
   }

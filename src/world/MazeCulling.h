@@ -23,11 +23,14 @@
 //   chunk the table keeps the quads that start in an earlier chunk of the
 //   row and cover the chunk's first cell: at most one per kind of run.
 // - the wall faces looking left and right run down a column, toward +z,
-//   possibly through the whole maze. Every kCrossingRows rows the table
-//   keeps, per chunk, the list of those quads that started above that row
-//   and reach it. A chunk column that comes into view at row y draws the
-//   list of the crossing row at or above y and the chunks between that row
-//   and y.
+//   possibly through the whole maze, and so do the tops: a top is a
+//   rectangle, a run of wall cells along a row and the same run in the rows
+//   below it. Every kCrossingRows rows the table keeps, per chunk, the list
+//   of those quads that started above that row and reach it (a top once per
+//   chunk it covers). A chunk column that comes into view at row y draws
+//   the list of the crossing row at or above y and, for every row between
+//   that row and y, its chunk and the top that reaches the chunk from the
+//   left in that row.
 // Floors cover exactly their cell.
 
 // Cells per chunk along a row.
@@ -59,7 +62,8 @@ struct MeshChunkTable {
   // Per crossing row r * kCrossingRows (r >= 1) and chunk c, the quads
   // (their first vertex) of the chunk's columns that start above that row
   // and reach it: crossQuads[crossFirst[i]] up to crossQuads[crossFirst[i + 1]]
-  // with i = r * chunkColumns + c. Only the wall mesh has them.
+  // with i = r * chunkColumns + c. Only the wall and the wall-top meshes
+  // have them.
   std::vector<uint32_t> crossFirst;
   std::vector<uint32_t> crossQuads;
 
@@ -76,32 +80,68 @@ struct MazeChunks {
   size_t bytes() const;
 };
 
-// Fills a MazeChunks while the scan writes the meshes. The scan calls
-// beginRow at every row, beginChunk at every kChunkColumns-th cell of a row
-// (empty cells included) with the vertex counts of its meshes so far, the
-// run calls after writing each merged quad, and finish at the end.
-class MazeChunkBuilder {
+// Sizes the tables of a maze about to be scanned. meshQuads: how many quads
+// each mesh will get, known from the scan's count, so that only the tables
+// worth keeping are made.
+void prepareMazeChunks(MazeChunks& out, int width, int height, float cellSize, float wallHeight,
+                       const size_t (&meshQuads)[kMazeMeshKinds]);
+
+// Fills the tables of the rows [firstRow, endRow) while the scan writes
+// them. The scan calls beginRow at every row, beginChunk at every
+// kChunkColumns-th cell of a row (empty cells included) with the vertex
+// counts of its meshes so far, and the run calls after writing each merged
+// quad. Two of them, for the two halves of a maze's rows, may be filled at
+// once on two threads: each writes only its own rows' entries of the
+// tables and keeps its crossing lists apart until finishMazeChunks.
+class MazeChunkRows {
  public:
-  // meshQuads: how many quads each mesh will get, known from the scan's
-  // count, so that only the tables worth keeping are made.
-  MazeChunkBuilder(MazeChunks& out, int width, int height, float cellSize, float wallHeight,
-                   const size_t (&meshQuads)[kMazeMeshKinds]);
+  MazeChunkRows(MazeChunks& out, int firstRow, int endRow);
+  // Runs that started above firstRow and reach it: their quads belong to
+  // the rows above, so they are noted by column and filled in when the
+  // halves are joined. A wall quad down column x, side 0 left, 1 right,
+  // to row lastRow; a top over the columns [x, x + width) to row lastRow.
+  void inheritColumnRun(int side, int x, int lastRow);
+  void inheritTop(int x, int width, int lastRow);
+
   void beginRow(int y);
-  void beginChunk(const uint32_t (&meshVertices)[kMazeMeshKinds]);
+  void beginChunk(int y, int chunk, const uint32_t (&meshVertices)[kMazeMeshKinds]);
   // A quad along row y from column x over `length` cells, starting at vertex `quad`.
   void rowRun(MazeMeshKind mesh, RowRunKind kind, int x, int y, int length, uint32_t quad);
   // A wall quad down column x from row y over `length` cells; side 0 left, 1 right.
   void columnRun(int side, int x, int y, int length, uint32_t quad);
-  // Closes the tables.
-  void finish(const uint32_t (&meshVertices)[kMazeMeshKinds]);
+  // A wall top over `width` cells of row y from column x and the `rows` - 1 rows below.
+  void top(int x, int y, int width, int rows, uint32_t quad);
 
  private:
+  friend void finishMazeChunks(MazeChunks&, MazeChunkRows*, MazeChunkRows*,
+                               const uint32_t (&)[kMazeMeshKinds]);
+  static constexpr int kCrossed = 2;  // the wall mesh and the tops have crossing lists
+  static int crossedIndex(int mesh) { return mesh == kWallMesh ? 0 : 1; }
   MazeChunks& out;
-  int width, height;
+  int width;
   bool kept[kMazeMeshKinds] = {};
-  std::vector<int> runEnd[2];        // per column and side: last row of the run going on, or -1
-  std::vector<uint32_t> runQuad[2];  // and its quad
+  // Per column: the last row of the run going on (sides 0 and 1 of the
+  // wall mesh, then the tops), or -1, its quad, and whether it came from
+  // the rows above (its quad then filled in later).
+  std::vector<int> runEnd[3];
+  std::vector<uint32_t> runQuad[3];
+  std::vector<uint8_t> inherited[3];
+  std::vector<int> topFirst;  // per column: the first column of its top
+  // This part's crossing lists, and the entries of them to fill in from the
+  // rows above: (index into crossQuads, lane of runQuad, column).
+  std::vector<uint32_t> crossFirst[kCrossed], crossQuads[kCrossed];
+  struct Pending {
+    uint32_t index;
+    int lane, x;
+  };
+  std::vector<Pending> pending[kCrossed];
+  void noteCrossing(int mesh, int lane, int x);
 };
+
+// Closes the tables: joins the crossing lists of the parts (the upper part
+// first; lower may be null) and notes the meshes' final vertex counts.
+void finishMazeChunks(MazeChunks& out, MazeChunkRows* upper, MazeChunkRows* lower,
+                      const uint32_t (&meshVertices)[kMazeMeshKinds]);
 
 // The cells a view can see, as a window of rows and, per row, a window of
 // chunks. Conservative: every cell whose box comes within a twentieth of a

@@ -4,6 +4,8 @@
 
 #include <cassert>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -47,34 +49,77 @@ struct Grid {
     int px = x - kRunDx[side], py = y - kRunDy[side];
     return !(inside(px, py) && isWall(px, py) && sideOpen(px, py, side));
   }
-};
+  // How far the run down a column of the side faces that goes through
+  // (x, y) reaches: its last row.
+  int columnRunEnd(int x, int y, int side) const {
+    while (y + 1 < height && isWall(x, y + 1) && sideOpen(x, y + 1, side)) ++y;
+    return y;
+  }
 
-// Appends vertices to arrays that already have room for all of them.
-struct MeshWriter {
-  MeshArrays& mesh;
-  void vertex(const glm::vec3& p, const glm::vec2& t, const glm::vec3& n) {
-    mesh.positions.push_back(p);
-    mesh.uvs.push_back(t);
-    mesh.normals.push_back(n);
+  // Wall tops. Along a row, a run of wall cells; a run with the very same
+  // run (same first cell, same length) in the row below goes on into it, so
+  // a top is a rectangle: a run and the same run in the rows below.
+  bool startsRowRun(int x, int y) const { return isWall(x, y) && (x == 0 || !isWall(x - 1, y)); }
+  int rowRunLength(int x, int y) const {
+    int length = 1;
+    while (x + length < width && isWall(x + length, y)) ++length;
+    return length;
+  }
+  // Whether row y holds exactly the run from column x over `length` cells.
+  bool holdsRowRun(int x, int y, int length) const {
+    if (x > 0 && isWall(x - 1, y)) return false;
+    if (x + length < width && isWall(x + length, y)) return false;
+    for (int i = x; i < x + length; ++i)
+      if (!isWall(i, y)) return false;
+    return true;
+  }
+  // The run at (x, y), a run of row y, starts a top unless the row above
+  // holds the same run (the top of that row then covers it).
+  bool startsTop(int x, int y, int length) const { return y == 0 || !holdsRowRun(x, y - 1, length); }
+  // The rows a top starting with the run at (x, y) covers.
+  int topRows(int x, int y, int length) const {
+    int rows = 1;
+    while (y + rows < height && holdsRowRun(x, y + rows, length)) ++rows;
+    return rows;
   }
 };
 
-// A quad facing up at `height` over `length` cells of row y from column x:
-// corners 1 = (start, za), 2 = (start, zb), 3 = (end, zb), 4 = (end, za),
-// written 1, 2, 3, 1, 3, 4 (counter-clockwise seen from above), the texture
-// once per cell along the row. A floor is one cell at height 0; a wall's top
-// is a run of wall cells at the wall's height. flatten: the vertex appends
-// are the scan's inner loop; the corners are named, not indexed, so they
-// stay in registers.
-__attribute__((flatten)) void writeUpwardQuad(MeshWriter& w, int x, int y, int length, float height,
-                            float cellSize, float half) {
+// Writes vertices into arrays already at their final size, from vertex
+// `next` on: the two halves of a threaded scan write their own parts.
+struct MeshWriter {
+  glm::vec3* position = nullptr;
+  glm::vec2* uv = nullptr;
+  glm::vec3* normal = nullptr;
+  size_t next = 0;
+  MeshWriter() = default;
+  MeshWriter(MeshArrays& mesh, size_t first)
+      : position(mesh.positions.data()), uv(mesh.uvs.data()), normal(mesh.normals.data()), next(first) {}
+  void vertex(const glm::vec3& p, const glm::vec2& t, const glm::vec3& n) {
+    position[next] = p;
+    uv[next] = t;
+    normal[next] = n;
+    ++next;
+  }
+};
+
+// A quad facing up at `height` over `length` cells of row y from column x
+// and the `rows` - 1 rows below: corners 1 = (start, za), 2 = (start, zb),
+// 3 = (end, zb), 4 = (end, za), written 1, 2, 3, 1, 3, 4 (counter-clockwise
+// seen from above), the texture once per cell both ways (u from 0 to the
+// length, v from the rows at za down to 0), so a rectangle of cells looks
+// like its cells drawn one by one. A floor is one cell at height 0; a
+// wall's top is a rectangle of wall cells at the wall's height. flatten:
+// the vertex writes are the scan's inner loop; the corners are named, not
+// indexed, so they stay in registers.
+__attribute__((flatten)) void writeUpwardQuad(MeshWriter& w, int x, int y, int length, int rows,
+                                              float height, float cellSize, float half) {
   float xa = static_cast<float>(x) * cellSize - half;
   float xb = static_cast<float>(x + length - 1) * cellSize + half;
   float cz = static_cast<float>(y) * cellSize;
-  float za = cz - half, zb = cz + half;
+  float za = cz - half, zb = static_cast<float>(y + rows - 1) * cellSize + half;
   const glm::vec3 c1(xa, height, za), c2(xa, height, zb), c3(xb, height, zb), c4(xb, height, za);
-  float u = static_cast<float>(length);
-  const glm::vec2 t1(0, 1), t2(0, 0), t3(u, 0), t4(u, 1);
+  float u = static_cast<float>(length), v = static_cast<float>(rows);
+  const glm::vec2 t1(0, v), t2(0, 0), t3(u, 0), t4(u, v);
   const glm::vec3 up(0, 1, 0);
   w.vertex(c1, t1, up);
   w.vertex(c2, t2, up);
@@ -179,17 +224,21 @@ MazeStart findMazeStart(const std::vector<MazeCell>& cells, int width, int heigh
   return start;
 }
 
-void scanMaze(const std::vector<MazeCell>& cells, int width, int height, float wallHeight,
-              float cellSize, glm::vec3& startPoint, std::vector<std::vector<uint8_t>>& mazeGrid,
-              MazeMeshes& out) {
-  mazeGrid.assign(static_cast<size_t>(width), std::vector<uint8_t>(static_cast<size_t>(height), 0));
-  Grid g{cells, width, height};
-  const float half = cellSize * 0.5f;
+namespace {
 
-  // Count first, so every array is allocated once, at its final size.
+// Quads of each array, in the order of MazeMeshKind, then the outside faces.
+enum { kOutsideArray = kMazeMeshKinds, kScanArrays };
+
+struct ScanCounts {
+  size_t quads[kScanArrays] = {};
+};
+
+// The count pass over rows [y0, y1): the quads every array gets there.
+ScanCounts countRows(const Grid& g, int y0, int y1) {
+  ScanCounts n;
   size_t grass = 0, red = 0, blue = 0, wallQuads = 0, topQuads = 0, outsideQuads = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) switch (classifyCell(g.at(x, y))) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < g.width; ++x) switch (classifyCell(g.at(x, y))) {
         case CellKind::Grass:
         case CellKind::Goal: ++grass; break;
         case CellKind::Start: ++red; break;
@@ -199,94 +248,236 @@ void scanMaze(const std::vector<MazeCell>& cells, int width, int height, float w
             wallQuads += g.startsRun(x, y, side);
             outsideQuads += g.startsOutsideRun(x, y, side);
           }
-          topQuads += x == 0 || !g.isWall(x - 1, y);
+          if (x == 0 || !g.isWall(x - 1, y)) topQuads += g.startsTop(x, y, g.rowRunLength(x, y));
           break;
         case CellKind::Empty: break;
       }
-  out.wall.reserve(wallQuads * 6);
-  out.grass.reserve(grass * 6);
-  out.red.reserve(red * 6);
-  out.blue.reserve(blue * 6);
-  out.wallTop.reserve(topQuads * 6);
-  out.outside.reserve(outsideQuads * 6);
-  MeshWriter wall{out.wall}, grassFloor{out.grass}, redFloor{out.red}, blueFloor{out.blue},
-      wallTop{out.wallTop}, outside{out.outside};
-  const size_t meshQuads[kMazeMeshKinds] = {wallQuads, grass, red, blue, topQuads};
-  MazeChunkBuilder chunks(out.chunks, width, height, cellSize, wallHeight, meshQuads);
-  auto meshVertices = [&](uint32_t (&counts)[kMazeMeshKinds]) -> uint32_t (&)[kMazeMeshKinds] {
-    counts[kWallMesh] = static_cast<uint32_t>(out.wall.positions.size());
-    counts[kGrassMesh] = static_cast<uint32_t>(out.grass.positions.size());
-    counts[kRedMesh] = static_cast<uint32_t>(out.red.positions.size());
-    counts[kBlueMesh] = static_cast<uint32_t>(out.blue.positions.size());
-    counts[kWallTopMesh] = static_cast<uint32_t>(out.wallTop.positions.size());
-    return counts;
-  };
-  uint32_t counts[kMazeMeshKinds];
+  n.quads[kWallMesh] = wallQuads;
+  n.quads[kGrassMesh] = grass;
+  n.quads[kRedMesh] = red;
+  n.quads[kBlueMesh] = blue;
+  n.quads[kWallTopMesh] = topQuads;
+  n.quads[kOutsideArray] = outsideQuads;
+  return n;
+}
 
-  for (int y = 0; y < height; ++y) {
-    chunks.beginRow(y);
-    for (int x = 0; x < width; ++x) {
-      if (x % kChunkColumns == 0) chunks.beginChunk(meshVertices(counts));
-      CellKind kind = classifyCell(g.at(x, y));
-      if (kind == CellKind::Empty) continue;
-      if (kind != CellKind::Wall) {
-        mazeGrid[x][y] = 1;
-        MeshWriter* floor = &grassFloor;
-        if (kind == CellKind::Start) {
-          out.hasRed = true;  // the last red cell in scan order is the start
-          startPoint = glm::vec3(static_cast<float>(x) * cellSize, 0.0f,
-                                 static_cast<float>(y) * cellSize);
-          floor = &redFloor;
-        } else if (kind == CellKind::Blue) {
-          out.hasBlue = true;
-          floor = &blueFloor;
+MeshArrays& arrayOf(MazeMeshes& out, int i) {
+  MeshArrays* all[kScanArrays] = {&out.wall, &out.grass, &out.red, &out.blue, &out.wallTop, &out.outside};
+  return *all[i];
+}
+
+// One half of the write pass: rows [y0, y1), every array written from the
+// vertex the rows above end at.
+struct RowWriter {
+  const Grid& g;
+  float wallHeight, cellSize;
+  std::vector<std::vector<uint8_t>>& mazeGrid;
+  MeshWriter mesh[kScanArrays];
+  MazeChunkRows chunks;
+  int lastRed = -1;  // the last red cell in these rows, as y * width + x
+
+  RowWriter(const Grid& g, float wallHeight, float cellSize,
+            std::vector<std::vector<uint8_t>>& mazeGrid, MazeMeshes& out, const ScanCounts& before,
+            int y0, int y1)
+      : g(g), wallHeight(wallHeight), cellSize(cellSize), mazeGrid(mazeGrid),
+        chunks(out.chunks, y0, y1) {
+    for (int i = 0; i < kScanArrays; ++i) mesh[i] = MeshWriter(arrayOf(out, i), before.quads[i] * 6);
+  }
+
+  // The runs down a column and the tops that come into row y0 from above.
+  void inheritFromAbove(int y0) {
+    if (y0 == 0 || y0 >= g.height) return;
+    for (int x = 0; x < g.width; ++x) {
+      if (!g.isWall(x, y0)) continue;
+      for (int side = Left; side <= Right; ++side)
+        if (g.sideOpen(x, y0, side) && !g.startsRun(x, y0, side))
+          chunks.inheritColumnRun(side - Left, x, g.columnRunEnd(x, y0, side));
+      if (!g.startsRowRun(x, y0)) continue;
+      int length = g.rowRunLength(x, y0);
+      if (!g.startsTop(x, y0, length)) chunks.inheritTop(x, length, y0 + g.topRows(x, y0, length) - 1);
+    }
+  }
+
+  void counts(uint32_t (&c)[kMazeMeshKinds]) const {
+    for (int m = 0; m < kMazeMeshKinds; ++m) c[m] = static_cast<uint32_t>(mesh[m].next);
+  }
+
+  void write(int y0, int y1) {
+    const float half = cellSize * 0.5f;
+    MeshWriter &wall = mesh[kWallMesh], &top = mesh[kWallTopMesh], &outside = mesh[kOutsideArray];
+    uint32_t vertices[kMazeMeshKinds];
+    inheritFromAbove(y0);
+    for (int y = y0; y < y1; ++y) {
+      chunks.beginRow(y);
+      for (int x = 0; x < g.width; ++x) {
+        if (x % kChunkColumns == 0) {
+          counts(vertices);
+          chunks.beginChunk(y, x / kChunkColumns, vertices);
         }
-        writeUpwardQuad(*floor, x, y, 1, 0.0f, cellSize, half);
-        continue;
-      }
-      if (x == 0 || !g.isWall(x - 1, y)) {  // the first wall cell of a run along the row
-        int length = 1;
-        while (x + length < width && g.isWall(x + length, y)) ++length;
-        uint32_t quad = static_cast<uint32_t>(out.wallTop.positions.size());
-        writeUpwardQuad(wallTop, x, y, length, wallHeight, cellSize, half);
-        chunks.rowRun(kWallTopMesh, kTopRun, x, y, length, quad);
-        out.hasWallTop = true;
-      }
-      for (int side = 0; side < 4; ++side) {
-        if (g.startsOutsideRun(x, y, side)) {
+        CellKind kind = classifyCell(g.at(x, y));
+        if (kind == CellKind::Empty) continue;
+        if (kind != CellKind::Wall) {
+          mazeGrid[x][y] = 1;
+          MeshWriter* floor = &mesh[kGrassMesh];
+          if (kind == CellKind::Start) {
+            lastRed = y * g.width + x;  // the last red cell in scan order is the start
+            floor = &mesh[kRedMesh];
+          } else if (kind == CellKind::Blue) {
+            floor = &mesh[kBlueMesh];
+          }
+          writeUpwardQuad(*floor, x, y, 1, 1, 0.0f, cellSize, half);
+          continue;
+        }
+        if (x == 0 || !g.isWall(x - 1, y)) {  // the first wall cell of a run along the row
+          int length = g.rowRunLength(x, y);
+          if (g.startsTop(x, y, length)) {
+            int rows = g.topRows(x, y, length);
+            uint32_t quad = static_cast<uint32_t>(top.next);
+            writeUpwardQuad(top, x, y, length, rows, wallHeight, cellSize, half);
+            chunks.top(x, y, length, rows, quad);
+          }
+        }
+        for (int side = 0; side < 4; ++side) {
+          if (g.startsOutsideRun(x, y, side)) {
+            int length = 1;
+            while (g.inside(x + length * kRunDx[side], y + length * kRunDy[side]) &&
+                   g.isWall(x + length * kRunDx[side], y + length * kRunDy[side]))
+              ++length;
+            writeWall(outside, side, x, y, length, wallHeight, cellSize, half);
+          }
+          if (!g.startsRun(x, y, side)) continue;
+          // Extend the run greedily over wall cells with the same side open;
+          // the cells it takes start no run of their own on this side.
           int length = 1;
-          while (g.inside(x + length * kRunDx[side], y + length * kRunDy[side]) &&
-                 g.isWall(x + length * kRunDx[side], y + length * kRunDy[side]))
+          int nx = x + kRunDx[side], ny = y + kRunDy[side];
+          while (g.inside(nx, ny) && g.sideOpen(nx, ny, side) && g.isWall(nx, ny)) {
             ++length;
-          writeWall(outside, side, x, y, length, wallHeight, cellSize, half);
-          out.hasOutside = true;
+            nx += kRunDx[side];
+            ny += kRunDy[side];
+          }
+          uint32_t quad = static_cast<uint32_t>(wall.next);
+          writeWall(wall, side, x, y, length, wallHeight, cellSize, half);
+          if (side == Above || side == Below)
+            chunks.rowRun(kWallMesh, side == Above ? kAboveRun : kBelowRun, x, y, length, quad);
+          else
+            chunks.columnRun(side - Left, x, y, length, quad);
         }
-        if (!g.startsRun(x, y, side)) continue;
-        out.hasWall = true;
-        // Extend the run greedily over wall cells with the same side open;
-        // the cells it takes start no run of their own on this side.
-        int length = 1;
-        int nx = x + kRunDx[side], ny = y + kRunDy[side];
-        while (g.inside(nx, ny) && g.sideOpen(nx, ny, side) && g.isWall(nx, ny)) {
-          ++length;
-          nx += kRunDx[side];
-          ny += kRunDy[side];
-        }
-        uint32_t quad = static_cast<uint32_t>(out.wall.positions.size());
-        writeWall(wall, side, x, y, length, wallHeight, cellSize, half);
-        if (side == Above || side == Below)
-          chunks.rowRun(kWallMesh, side == Above ? kAboveRun : kBelowRun, x, y, length, quad);
-        else
-          chunks.columnRun(side - Left, x, y, length, quad);
       }
     }
   }
-  chunks.finish(meshVertices(counts));
+};
+
+// Runs `work` on a second thread while the calling thread runs `own`; with
+// no thread to be had, runs both here, one after the other.
+template <typename Own, typename Work>
+void inTwo(Own&& own, Work&& work) {
+  std::thread second;
+  try {
+    second = std::thread(work);
+  } catch (const std::system_error&) {
+    own();
+    work();
+    return;
+  }
+  own();
+  second.join();
+}
+
+// Faults in the pages of the vertices [first, end) of the array, so that
+// filling it later touches memory already there. Two threads fault in
+// their halves at once.
+template <typename T>
+void faultIn(std::vector<T>& v, size_t first, size_t end) {
+  constexpr uintptr_t kPage = 4096;
+  if (end <= first) return;
+  uintptr_t begin = reinterpret_cast<uintptr_t>(v.data() + first) & ~(kPage - 1);
+  uintptr_t stop = reinterpret_cast<uintptr_t>(v.data() + end);
+  madvise(reinterpret_cast<void*>(begin), stop - begin, MADV_POPULATE_WRITE);
+}
+
+}  // namespace
+
+void scanMaze(const std::vector<MazeCell>& cells, int width, int height, float wallHeight,
+              float cellSize, glm::vec3& startPoint, std::vector<std::vector<uint8_t>>& mazeGrid,
+              MazeMeshes& out, ScanThreads threads) {
+  mazeGrid.assign(static_cast<size_t>(width), std::vector<uint8_t>(static_cast<size_t>(height), 0));
+  Grid g{cells, width, height};
+  bool two = threads == ScanThreads::Two ||
+             (threads == ScanThreads::Auto && height >= 2 &&
+              static_cast<int64_t>(width) * height >= kThreadedScanCells);
+  // The rows of the upper half, [0, split), and of the lower, [split, height).
+  int split = two ? height / 2 : height;
+
+  // Count first, so every array is allocated once, at its final size; the
+  // upper half's counts are where the lower half begins writing.
+  ScanCounts upper, lower;
+  if (two)
+    inTwo([&] { upper = countRows(g, 0, split); }, [&] { lower = countRows(g, split, height); });
+  else
+    upper = countRows(g, 0, height);
+  ScanCounts total;
+  for (int i = 0; i < kScanArrays; ++i) {
+    total.quads[i] = upper.quads[i] + lower.quads[i];
+    arrayOf(out, i).reserve(total.quads[i] * 6);
+  }
+  if (two)
+    inTwo(
+        [&] {
+          for (int i = 0; i < kScanArrays; ++i) {
+            MeshArrays& m = arrayOf(out, i);
+            size_t end = upper.quads[i] * 6;
+            faultIn(m.positions, 0, end), faultIn(m.uvs, 0, end), faultIn(m.normals, 0, end);
+          }
+        },
+        [&] {
+          for (int i = 0; i < kScanArrays; ++i) {
+            MeshArrays& m = arrayOf(out, i);
+            size_t first = upper.quads[i] * 6, end = total.quads[i] * 6;
+            faultIn(m.positions, first, end), faultIn(m.uvs, first, end), faultIn(m.normals, first, end);
+          }
+        });
+  for (int i = 0; i < kScanArrays; ++i) {
+    MeshArrays& m = arrayOf(out, i);
+    m.positions.resize(total.quads[i] * 6);
+    m.uvs.resize(total.quads[i] * 6);
+    m.normals.resize(total.quads[i] * 6);
+  }
+  size_t meshQuads[kMazeMeshKinds];
+  for (int m = 0; m < kMazeMeshKinds; ++m) meshQuads[m] = total.quads[m];
+  prepareMazeChunks(out.chunks, width, height, cellSize, wallHeight, meshQuads);
+
   // The count pass and the writing pass must agree: the arrays were made at
   // their final size, and the chunk tables index into them.
-  assert(out.wall.positions.size() == wallQuads * 6 && out.grass.positions.size() == grass * 6 &&
-         out.red.positions.size() == red * 6 && out.blue.positions.size() == blue * 6 &&
-         out.wallTop.positions.size() == topQuads * 6 &&
-         out.outside.positions.size() == outsideQuads * 6 &&
-         "the scan wrote a different number of quads than it counted");
+  RowWriter upperRows(g, wallHeight, cellSize, mazeGrid, out, ScanCounts(), 0, split);
+  int lastRed = -1;
+  if (two) {
+    RowWriter lowerRows(g, wallHeight, cellSize, mazeGrid, out, upper, split, height);
+    inTwo([&] { upperRows.write(0, split); }, [&] { lowerRows.write(split, height); });
+    uint32_t vertices[kMazeMeshKinds];
+    lowerRows.counts(vertices);
+    finishMazeChunks(out.chunks, &upperRows.chunks, &lowerRows.chunks, vertices);
+    lastRed = lowerRows.lastRed >= 0 ? lowerRows.lastRed : upperRows.lastRed;
+    for (int i = 0; i < kScanArrays; ++i)
+      assert(lowerRows.mesh[i].next == total.quads[i] * 6 &&
+             upperRows.mesh[i].next == upper.quads[i] * 6 &&
+             "the scan wrote a different number of quads than it counted");
+  } else {
+    upperRows.write(0, height);
+    uint32_t vertices[kMazeMeshKinds];
+    upperRows.counts(vertices);
+    finishMazeChunks(out.chunks, &upperRows.chunks, nullptr, vertices);
+    lastRed = upperRows.lastRed;
+    for (int i = 0; i < kScanArrays; ++i)
+      assert(upperRows.mesh[i].next == total.quads[i] * 6 &&
+             "the scan wrote a different number of quads than it counted");
+  }
+  if (lastRed >= 0) {
+    int x = lastRed % width, y = lastRed / width;
+    startPoint = glm::vec3(static_cast<float>(x) * cellSize, 0.0f, static_cast<float>(y) * cellSize);
+  }
+  out.hasWall = total.quads[kWallMesh] > 0;
+  out.hasRed = total.quads[kRedMesh] > 0;
+  out.hasBlue = total.quads[kBlueMesh] > 0;
+  out.hasWallTop = total.quads[kWallTopMesh] > 0;
+  out.hasOutside = total.quads[kOutsideArray] > 0;
 }

@@ -42,9 +42,10 @@ struct MeshArrays {
 
 struct MazeMeshes {
   MeshArrays wall, grass, red, blue;
-  // The tops of the walls at wallHeight, one quad per run of wall cells
-  // along a row, so that walls look solid from above. A mesh of its own:
-  // the four above are not touched by it.
+  // The tops of the walls at wallHeight, so that walls look solid from
+  // above: one quad per rectangle of wall cells, a run of wall cells along a
+  // row and the very same run in the rows below it. A mesh of its own: the
+  // four above are not touched by it.
   MeshArrays wallTop;
   // The faces of the border's walls toward the outside of the image, merged
   // along the border's runs of wall, so the maze seen from outside (through
@@ -78,12 +79,22 @@ struct MazeStart {
 };
 MazeStart findMazeStart(const std::vector<MazeCell>& cells, int width, int height);
 
+// How many threads the scan runs on. Auto: two for a maze of at least
+// kThreadedScanCells cells and two rows, else one. The arrays and tables
+// are the same, byte for byte, either way.
+enum class ScanThreads : uint8_t { Auto, One, Two };
+constexpr int64_t kThreadedScanCells = 256 * 256;
+
 // Scans `cells` (height rows of width cells) row by row: floor quads per
 // floor cell, wall quads merged along maximal runs, the grid resized to
 // width columns of height entries (1 for floor, 0 otherwise), and the start
 // point set to the centre of the last red cell, if any. Wall tops: every
-// maximal run of wall cells along a row gets one upward quad at wallHeight,
-// written when the scan reaches the run's first cell.
+// maximal run of wall cells along a row that the row above does not hold
+// too gets one upward quad at wallHeight, reaching down over the rows below
+// that hold the same run, written when the scan reaches the run's first
+// cell. On two threads the rows are split in halves: each half is counted
+// and written on its own thread, the lower half from where the upper
+// half's counts end.
 void scanMaze(const std::vector<MazeCell>& cells, int width, int height, float wallHeight,
               float cellSize, glm::vec3& startPoint, std::vector<std::vector<uint8_t>>& mazeGrid,
-              MazeMeshes& out);
+              MazeMeshes& out, ScanThreads threads = ScanThreads::Auto);

@@ -80,14 +80,15 @@ TEST(Scene, BuildFromCellsMakesTheModelsInOrder) {
   ASSERT_EQ(grid.size(), 5u);
   EXPECT_EQ(grid[1][1], 1);
   EXPECT_EQ(grid[1][2], 0);  // the hole
-  // Walls, grass, red, blue, then the wall tops (a run per row: 4 rows, the
-  // inner two broken by floor), then the border's faces outward (a run per
-  // side), the last two drawn whole.
+  // Walls, grass, red, blue, then the wall tops (rectangles: the first row,
+  // the left and right borders' walls of the two inner rows, the inner wall,
+  // the last row), then the border's faces outward (a run per side), the
+  // last two drawn whole.
   ASSERT_EQ(scene.models.size(), 6u);
   const char* textures[] = {"assets/sandstone_small.jpg", "assets/grass_001.png",
                             "assets/grass_001_red.png", "assets/grass_001_blue.png",
                             "assets/sandstone_small.jpg", "assets/sandstone_small.jpg"};
-  size_t quads[] = {0, 2, 1, 1, 1 + 2 + 3 + 1, 4};
+  size_t quads[] = {0, 2, 1, 1, 1 + 2 + 1 + 1, 4};
   EXPECT_EQ(scene.modelMesh, (std::vector<int>{kWallMesh, kGrassMesh, kRedMesh, kBlueMesh,
                                                kWallTopMesh, -1}));
   for (size_t i = 0; i < 6; ++i) {

@@ -210,7 +210,8 @@ void checkMaze(Maze maze, int randomCameras, unsigned seed, double expectedShare
 
 }  // namespace
 
-TEST(MazeCulling, PerfectMazeAgainstBruteForce) { checkMaze(perfect(151, 3), 150, 1, 0.25); }
+// Large enough that the tops, rectangles now, are still many enough to be culled.
+TEST(MazeCulling, PerfectMazeAgainstBruteForce) { checkMaze(perfect(201, 3), 150, 1, 0.25); }
 
 TEST(MazeCulling, LongRunsAgainstBruteForce) {
   // Stripes: every wall face a run across the whole maze, down and along.
@@ -223,6 +224,24 @@ TEST(MazeCulling, LongRunsAgainstBruteForce) {
               return (y % 4 == 1 && x % 2 == 0) ? '#' : (x % 7 == 3 ? 'B' : '.');
             }),
             80, 4, 0.6);
+}
+
+TEST(MazeCulling, TallTopsAgainstBruteForce) {
+  // Wall tops are rectangles reaching down: bars one cell wide down every
+  // other column, broken at places that differ from column to column, and
+  // on the right wide blocks whose tops cover several chunks and many rows.
+  Maze maze = scan("bars and blocks", 400, 300, [](int x, int y) {
+    if (x < 200) return (x % 2 == 0 && (y + 7 * x) % (3 + x % 9) != 0) ? '#' : '.';
+    int bx = x - 200;
+    return ((bx / 37 + y / 23) % 2 == 0 && bx % 37 < 33) ? '#' : '.';
+  });
+  ASSERT_TRUE(maze.meshes.chunks.mesh[kWallTopMesh].culled());
+  size_t tall = 0;
+  const MeshArrays& tops = maze.meshes.wallTop;
+  for (size_t q = 0; q < tops.positions.size(); q += 6) tall += tops.positions[q + 1].z - tops.positions[q].z > kCell;
+  ASSERT_GT(tall * 2, tops.positions.size() / 6) << "most tops reach over several rows";
+  ASSERT_FALSE(maze.meshes.chunks.mesh[kWallTopMesh].crossQuads.empty());
+  checkMaze(std::move(maze), 150, 6, 0.6);
 }
 
 TEST(MazeCulling, RandomCellsAgainstBruteForce) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "MazeRows.h"
+#include "world/MazeGenerator.h"
 #include "world/MazeScan.h"
 
 namespace {
@@ -141,42 +143,88 @@ TEST(MazeScan, PillarFacesPointAwayInSideOrder) {
   }
 }
 
-// Wall tops: one upward quad per run of wall cells along a row, at the
-// wall's height, the texture repeating once per cell; the side walls stay
-// exactly as they were.
-TEST(MazeScan, WallTopsMergeAlongRows) {
+// Wall tops: one upward quad per rectangle of wall cells (a run along a
+// row and the very same run in the rows below), at the wall's height, the
+// texture repeating once per cell both ways; the side walls stay exactly as
+// they were.
+TEST(MazeScan, WallTopsAreRectangles) {
   struct Case {
     const char* name;
     std::vector<std::string> rows;
-    std::vector<glm::ivec3> runs;  // first column, row, length, in order
+    std::vector<glm::ivec4> tops;  // first column, first row, columns, rows; in order
   } cases[] = {
-      {"hole", {"###", "#.#", "###"}, {{0, 0, 3}, {0, 1, 1}, {2, 1, 1}, {0, 2, 3}}},
-      {"pillar", {"...", ".#.", "..."}, {{1, 1, 1}}},
-      {"only walls", {"##", "##"}, {{0, 0, 2}, {0, 1, 2}}},
-      {"broken by an empty cell", {"#g##"}, {{0, 0, 1}, {2, 0, 2}}},
+      {"hole", {"###", "#.#", "###"}, {{0, 0, 3, 1}, {0, 1, 1, 1}, {2, 1, 1, 1}, {0, 2, 3, 1}}},
+      {"pillar", {"...", ".#.", "..."}, {{1, 1, 1, 1}}},
+      {"only walls", {"##", "##"}, {{0, 0, 2, 2}}},
+      {"broken by an empty cell", {"#g##"}, {{0, 0, 1, 1}, {2, 0, 2, 1}}},
       {"no walls", {"R.", "B."}, {}},
+      {"a bar down a column", {".#.", ".#.", ".#.", "..."}, {{1, 0, 1, 3}}},
+      {"a bar to the last row", {"#.", "#.", "#."}, {{0, 0, 1, 3}}},
+      // A run goes on only into a row holding the very same run: not into a
+      // longer one, nor a shorter one, nor one shifted.
+      {"runs that differ",
+       {".##.", ".##.", "###.", "###.", ".#..", "..##", "..##"},
+       {{1, 0, 2, 2}, {0, 2, 3, 2}, {1, 4, 1, 1}, {2, 5, 2, 2}}},
+      {"two bars side by side", {"#.#", "#.#", "###"}, {{0, 0, 1, 2}, {2, 0, 1, 2}, {0, 2, 3, 1}}},
+      {"a bar broken by an empty cell", {"#", "#", "g", "#"}, {{0, 0, 1, 2}, {0, 3, 1, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Built b = build(c.rows, 8.0f, 6.0f);
     const MeshArrays& t = b.meshes.wallTop;
-    EXPECT_EQ(b.meshes.hasWallTop, !c.runs.empty());
-    ASSERT_EQ(t.positions.size(), c.runs.size() * 6);
+    EXPECT_EQ(b.meshes.hasWallTop, !c.tops.empty());
+    ASSERT_EQ(t.positions.size(), c.tops.size() * 6);
     EXPECT_EQ(t.positions.capacity(), t.positions.size());  // allocated once
-    for (size_t q = 0; q < c.runs.size(); ++q) {
-      glm::ivec3 r = c.runs[q];
-      float xa = r.x * 6.0f - 3, xb = (r.x + r.z - 1) * 6.0f + 3, za = r.y * 6.0f - 3, zb = za + 6;
-      float u = static_cast<float>(r.z);
+    for (size_t q = 0; q < c.tops.size(); ++q) {
+      glm::ivec4 r = c.tops[q];
+      float xa = r.x * 6.0f - 3, xb = (r.x + r.z - 1) * 6.0f + 3, za = r.y * 6.0f - 3,
+            zb = (r.y + r.w - 1) * 6.0f + 3;
+      float u = static_cast<float>(r.z), v = static_cast<float>(r.w);
       glm::vec3 up(0, 1, 0);
-      expectVertices(t, q * 6, {{{xa, 8, za}, {0, 1}, up}, {{xa, 8, zb}, {0, 0}, up},
-                                {{xb, 8, zb}, {u, 0}, up}, {{xa, 8, za}, {0, 1}, up},
-                                {{xb, 8, zb}, {u, 0}, up}, {{xb, 8, za}, {u, 1}, up}});
+      expectVertices(t, q * 6, {{{xa, 8, za}, {0, v}, up}, {{xa, 8, zb}, {0, 0}, up},
+                                {{xb, 8, zb}, {u, 0}, up}, {{xa, 8, za}, {0, v}, up},
+                                {{xb, 8, zb}, {u, 0}, up}, {{xb, 8, za}, {u, v}, up}});
     }
     for (size_t v = 0; v < t.positions.size(); v += 3)  // counter-clockwise seen from above
       EXPECT_GT(glm::cross(t.positions[v + 1] - t.positions[v], t.positions[v + 2] - t.positions[v]).y, 0);
   }
   // The sides of the 4 x 3 example are the same 24 vertices with or without tops.
   EXPECT_EQ(build({"####", "#..#", "####"}).meshes.wall.positions.size(), 24u);
+}
+
+// Over any maze the tops cover every wall cell once and nothing else, and
+// each repeats the texture once per cell it covers: the picture of the
+// tops drawn cell by cell.
+TEST(MazeScan, WallTopsCoverEveryWallCellOnce) {
+  MazeRng rng(11);
+  for (int trial = 0; trial < 40; ++trial) {
+    SCOPED_TRACE(trial);
+    int width = 1 + static_cast<int>(rng.below(30)), height = 1 + static_cast<int>(rng.below(30));
+    uint32_t wallShare = 1 + rng.below(9);  // of 10: from sparse to nearly solid
+    std::vector<std::string> rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), '.'));
+    for (std::string& row : rows)
+      for (char& cell : row) {
+        uint32_t r = rng.below(20);
+        cell = r < 2 * wallShare ? '#' : r < 19 ? '.' : 'g';
+      }
+    Built b = build(rows, 8.0f, 6.0f);
+    const MeshArrays& t = b.meshes.wallTop;
+    std::vector<int> covered(static_cast<size_t>(width * height), 0);
+    for (size_t q = 0; q + 6 <= t.positions.size(); q += 6) {
+      glm::vec3 a = t.positions[q], c = t.positions[q + 2];  // corners 1 and 3
+      int x0 = static_cast<int>(std::lround((a.x + 3) / 6)), x1 = static_cast<int>(std::lround((c.x - 3) / 6));
+      int y0 = static_cast<int>(std::lround((a.z + 3) / 6)), y1 = static_cast<int>(std::lround((c.z - 3) / 6));
+      ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x0 <= x1 && y0 <= y1 && x1 < width && y1 < height);
+      EXPECT_EQ(t.uvs[q], glm::vec2(0, y1 - y0 + 1));
+      EXPECT_EQ(t.uvs[q + 2], glm::vec2(x1 - x0 + 1, 0));
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) ++covered[static_cast<size_t>(y * width + x)];
+    }
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        EXPECT_EQ(covered[static_cast<size_t>(y * width + x)], rows[y][x] == '#' ? 1 : 0)
+            << "cell " << x << ", " << y;
+  }
 }
 
 TEST(MazeScan, FloorKindsStartPointAndGrid) {
