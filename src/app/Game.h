@@ -187,8 +187,9 @@ class Game {
   // The events that matter while a level loads: keys, closing, resizing
   // and focus; the rest wait.
   void pumpLoadingEvents();
-  // A frame of the loading screen, when one is due.
-  void showLoadingScreen(LoadingStage stage, double uploaded);
+  // A frame of the loading screen, when one is due; `done` is how far the
+  // stage is, 0 to 1.
+  void showLoadingScreen(LoadingStage stage, double done);
   // Holds the tick timer still while it lives (a load in play), and has the
   // world redrawn after a loading screen.
   class LoadingPause {

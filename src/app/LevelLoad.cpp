@@ -42,6 +42,8 @@ void LevelLoad::begin(float wallHeight, float cellSize) {
   std::vector<std::vector<uint8_t>>().swap(grid);
   start = glm::vec3(0.0f);
   finishedWork = false;
+  rowsPassed = 0;
+  rowsToPass = 0;
   began = steadyNow();
   currentStage = Stage::Reading;
   worker = std::thread([this, wallHeight, cellSize] { run(wallHeight, cellSize); });
@@ -62,9 +64,11 @@ void LevelLoad::run(float wallHeight, float cellSize) {
     readSeconds = steadyNow() - t0;
   }
   if (read.result == ImageLoadResult::Loaded) {
+    rowsToPass = 2 * read.size.height;
     currentStage = Stage::Scanning;
     auto built = std::make_unique<Scene>();
-    built->scanCells(wallHeight, cellSize, start, grid, cells, read.size.width, read.size.height);
+    built->scanCells(wallHeight, cellSize, start, grid, cells, read.size.width, read.size.height,
+                     &rowsPassed);
     scene = std::move(built);
   }
   std::vector<MazeCell>().swap(cells);  // the level is scanned: the pixels are done with
@@ -72,6 +76,11 @@ void LevelLoad::run(float wallHeight, float cellSize) {
   std::lock_guard<std::mutex> lock(mutex);
   finishedWork = true;
   done.notify_all();
+}
+
+double LevelLoad::scanned() const {
+  const int total = rowsToPass.load();
+  return total > 0 ? static_cast<double>(rowsPassed.load()) / total : 0.0;
 }
 
 bool LevelLoad::waitFor(double seconds) {

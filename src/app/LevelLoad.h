@@ -39,6 +39,8 @@ class LevelLoad {
   // Whether the thread has finished; waits up to `seconds` for it.
   bool waitFor(double seconds);
   Stage stage() const { return currentStage.load(); }
+  // How far the scan is, 0 to 1 (0 before it begins).
+  double scanned() const;
   // When the work began, on steadyNow's clock: a load that began before
   // the window opened has been going that long when the wait begins.
   double beganAt() const { return began; }
@@ -73,6 +75,8 @@ class LevelLoad {
   double began = 0.0;
   std::thread worker;
   std::atomic<Stage> currentStage{Stage::Done};
+  std::atomic<int> rowsPassed{0};  // by the scan, twice per row
+  std::atomic<int> rowsToPass{0};
   std::mutex mutex;
   std::condition_variable done;
   bool finishedWork = false;

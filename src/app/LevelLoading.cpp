@@ -33,7 +33,8 @@ bool Game::waitForLevelLoad() {
       return false;
     }
     if (levelLoad.waitFor(1.0 / 60.0)) break;
-    showLoadingScreen(stageOf(levelLoad.stage()), 0.0);
+    const LevelLoad::Stage stage = levelLoad.stage();
+    showLoadingScreen(stageOf(stage), stage == LevelLoad::Stage::Scanning ? levelLoad.scanned() : 0.0);
   }
   levelLoad.finish();
   return !quit;
@@ -87,7 +88,7 @@ void Game::pumpLoadingEvents() {
   }
 }
 
-void Game::showLoadingScreen(LoadingStage stage, double uploaded) {
+void Game::showLoadingScreen(LoadingStage stage, double done) {
   const double now = LevelLoad::steadyNow();
   if (display == nullptr || !loadingScreen.due(now)) return;
   loadingScreen.shown(now);
@@ -98,7 +99,7 @@ void Game::showLoadingScreen(LoadingStage stage, double uploaded) {
   setUpOverlay();
   gui.setMatrices(projection, view);
   glm::mat4 mvp = gui.projection * gui.view;
-  const double fraction = loadingFraction(stage, uploaded);
+  const double fraction = loadingFraction(stage, done);
   char percent[16];
   std::snprintf(percent, sizeof percent, "%d %%", static_cast<int>(fraction * 100.0));
   const char* lines[] = {"Loading the maze", "", loadingStageText(stage), percent};

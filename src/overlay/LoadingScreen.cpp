@@ -2,13 +2,13 @@
 
 #include "gfx/GL.h"
 
-double loadingFraction(LoadingStage stage, double uploaded) {
-  if (uploaded < 0.0) uploaded = 0.0;
-  if (uploaded > 1.0) uploaded = 1.0;
+double loadingFraction(LoadingStage stage, double done) {
+  if (!(done >= 0.0)) done = 0.0;
+  if (done > 1.0) done = 1.0;
   switch (stage) {
-    case LoadingStage::Reading: return 0.0;
-    case LoadingStage::Scanning: return 0.1;
-    case LoadingStage::Uploading: return 0.4 + 0.6 * uploaded;
+    case LoadingStage::Reading: return 0.1 * done;
+    case LoadingStage::Scanning: return 0.1 + 0.3 * done;
+    case LoadingStage::Uploading: return 0.4 + 0.6 * done;
   }
   return 0.0;
 }

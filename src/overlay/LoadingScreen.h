@@ -30,9 +30,10 @@ struct LoadingScreen {
   }
 };
 
-// How far a load is, 0 to 1: reading the image is the first tenth, the scan
-// runs to four tenths, the upload (uploaded = 0 to 1 of it) the rest.
-double loadingFraction(LoadingStage stage, double uploaded);
+// How far a load is, 0 to 1, from how far its stage is (done, 0 to 1):
+// reading the image is the first tenth, the scan runs to four tenths, the
+// upload the rest.
+double loadingFraction(LoadingStage stage, double done);
 // The line that says what is being done: "Reading the maze image",
 // "Building the walls", "Handing the maze to the renderer".
 const char* loadingStageText(LoadingStage stage);

@@ -1,5 +1,7 @@
 #include "world/MazeScan.h"
 
+#include <atomic>
+
 #include <sys/mman.h>
 
 #include <cassert>
@@ -20,6 +22,11 @@ constexpr int kRunDy[4] = {0, 0, 1, 1};
 struct Grid {
   const std::vector<MazeCell>& cells;
   int width, height;
+  std::atomic<int>* rowsPassed = nullptr;  // the caller's count of rows gone through, or null
+
+  void passRow() const {
+    if (rowsPassed != nullptr) rowsPassed->fetch_add(1, std::memory_order_relaxed);
+  }
 
   const MazeCell& at(int x, int y) const { return cells[static_cast<size_t>(y) * width + x]; }
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
@@ -237,7 +244,7 @@ struct ScanCounts {
 ScanCounts countRows(const Grid& g, int y0, int y1) {
   ScanCounts n;
   size_t grass = 0, red = 0, blue = 0, wallQuads = 0, topQuads = 0, outsideQuads = 0;
-  for (int y = y0; y < y1; ++y)
+  for (int y = y0; y < y1; ++y, g.passRow())
     for (int x = 0; x < g.width; ++x) switch (classifyCell(g.at(x, y))) {
         case CellKind::Grass:
         case CellKind::Goal: ++grass; break;
@@ -307,7 +314,7 @@ struct RowWriter {
     MeshWriter &wall = mesh[kWallMesh], &top = mesh[kWallTopMesh], &outside = mesh[kOutsideArray];
     uint32_t vertices[kMazeMeshKinds];
     inheritFromAbove(y0);
-    for (int y = y0; y < y1; ++y) {
+    for (int y = y0; y < y1; ++y, g.passRow()) {
       chunks.beginRow(y);
       for (int x = 0; x < g.width; ++x) {
         if (x % kChunkColumns == 0) {
@@ -399,9 +406,9 @@ void faultIn(std::vector<T>& v, size_t first, size_t end) {
 
 void scanMaze(const std::vector<MazeCell>& cells, int width, int height, float wallHeight,
               float cellSize, glm::vec3& startPoint, std::vector<std::vector<uint8_t>>& mazeGrid,
-              MazeMeshes& out, ScanThreads threads) {
+              MazeMeshes& out, ScanThreads threads, std::atomic<int>* rowsPassed) {
   mazeGrid.assign(static_cast<size_t>(width), std::vector<uint8_t>(static_cast<size_t>(height), 0));
-  Grid g{cells, width, height};
+  Grid g{cells, width, height, rowsPassed};
   bool two = threads == ScanThreads::Two ||
              (threads == ScanThreads::Auto && height >= 2 &&
               static_cast<int64_t>(width) * height >= kThreadedScanCells);

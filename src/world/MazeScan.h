@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -94,7 +95,10 @@ constexpr int64_t kThreadedScanCells = 256 * 256;
 // that hold the same run, written when the scan reaches the run's first
 // cell. On two threads the rows are split in halves: each half is counted
 // and written on its own thread, the lower half from where the upper
-// half's counts end.
+// half's counts end. With rowsPassed, each row counted and each row written
+// adds one to it as it goes (2 x height in all), for a loading screen on
+// another thread.
 void scanMaze(const std::vector<MazeCell>& cells, int width, int height, float wallHeight,
               float cellSize, glm::vec3& startPoint, std::vector<std::vector<uint8_t>>& mazeGrid,
-              MazeMeshes& out, ScanThreads threads = ScanThreads::Auto);
+              MazeMeshes& out, ScanThreads threads = ScanThreads::Auto,
+              std::atomic<int>* rowsPassed = nullptr);

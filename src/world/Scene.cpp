@@ -26,10 +26,12 @@ bool Scene::buildFromCells(float wallHeight, float cellSize, glm::vec3& startPoi
 
 void Scene::scanCells(float wallHeight, float cellSize, glm::vec3& startPoint,
                       std::vector<std::vector<uint8_t>>& mazeGrid,
-                      const std::vector<MazeCell>& cells, int width, int height) {
+                      const std::vector<MazeCell>& cells, int width, int height,
+                      std::atomic<int>* rowsPassed) {
   assert(cells.size() == static_cast<size_t>(width) * static_cast<size_t>(height) &&
          "a maze's cells are its width times its height");
-  scanMaze(cells, width, height, wallHeight, cellSize, startPoint, mazeGrid, scanned);
+  scanMaze(cells, width, height, wallHeight, cellSize, startPoint, mazeGrid, scanned,
+           ScanThreads::Auto, rowsPassed);
   start = findMazeStart(cells, width, height);
   mazeWidth = width;
   mazeHeight = height;

@@ -62,9 +62,10 @@ class Scene {
   // `scanned`. makeModels (the context's thread) makes the models from
   // them, uploaded at once, or with inPieces left empty for uploadPiece to
   // fill a piece at a time; the scene draws each model once it is in.
+  // With rowsPassed, the scan's progress goes there (see scanMaze).
   void scanCells(float wallHeight, float cellSize, glm::vec3& startPoint,
                  std::vector<std::vector<uint8_t>>& mazeGrid, const std::vector<MazeCell>& cells,
-                 int width, int height);
+                 int width, int height, std::atomic<int>* rowsPassed = nullptr);
   void makeModels(GLuint program, bool inPieces);
   // Uploads at most `bytes` more of the models' arrays; true once all are in.
   bool uploadPiece(size_t bytes);

@@ -45,11 +45,15 @@ TEST(Mipmaps, HalvingIsTheRoundedMeanOfEachBlock) {
 // load has taken longer than a few frames, then some twenty times a second.
 TEST(LoadingScreen, WhenItShowsAndHowFarTheBarIs) {
   EXPECT_EQ(loadingFraction(LoadingStage::Reading, 0.0), 0.0);
+  EXPECT_EQ(loadingFraction(LoadingStage::Reading, 0.5), 0.05);
   EXPECT_EQ(loadingFraction(LoadingStage::Scanning, 0.0), 0.1);
+  EXPECT_DOUBLE_EQ(loadingFraction(LoadingStage::Scanning, 0.5), 0.25);
+  EXPECT_DOUBLE_EQ(loadingFraction(LoadingStage::Scanning, 1.0), 0.4);
   EXPECT_EQ(loadingFraction(LoadingStage::Uploading, 0.0), 0.4);
   EXPECT_EQ(loadingFraction(LoadingStage::Uploading, 0.5), 0.7);
   EXPECT_EQ(loadingFraction(LoadingStage::Uploading, 1.0), 1.0);
   EXPECT_EQ(loadingFraction(LoadingStage::Uploading, 7.0), 1.0);
+  EXPECT_EQ(loadingFraction(LoadingStage::Uploading, -1.0), 0.4);
 
   LoadingScreen screen;
   screen.begin(100.0);
@@ -91,6 +95,7 @@ TEST(LevelLoad, TheScannedLevelIsTheOneScannedThenAndThere) {
   EXPECT_TRUE(load.scene->scanned.wall.positions == direct.scanned.wall.positions);
   EXPECT_TRUE(load.scene->scanned.grass.uvs == direct.scanned.grass.uvs);
   EXPECT_EQ(load.stage(), LevelLoad::Stage::Done);
+  EXPECT_EQ(load.scanned(), 1.0);  // every row counted and written
 
   load.startFile("no such maze.png", 8.0f, 6.0f);
   while (!load.waitFor(1.0)) {
@@ -104,4 +109,18 @@ TEST(LevelLoad, TheScannedLevelIsTheOneScannedThenAndThere) {
   load.abandon();  // whenever it is: waited for and thrown away
   EXPECT_FALSE(load.busy());
   EXPECT_EQ(load.scene, nullptr);
+}
+
+// The scan's progress: every row counted and every row written, on one
+// thread or two, 2 x height in all.
+TEST(LevelLoad, TheScanCountsEveryRowTwice) {
+  const std::vector<MazeCell> cells = mazeCellsOf(generateRandomMaze(41, 8));
+  for (ScanThreads threads : {ScanThreads::One, ScanThreads::Two}) {
+    std::atomic<int> rows{0};
+    MazeMeshes meshes;
+    glm::vec3 start(0.0f);
+    std::vector<std::vector<uint8_t>> grid;
+    scanMaze(cells, 41, 41, 8.0f, 6.0f, start, grid, meshes, threads, &rows);
+    EXPECT_EQ(rows.load(), 82);
+  }
 }
