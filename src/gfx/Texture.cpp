@@ -18,11 +18,9 @@ ImageLimits textureLimits() {
 
 namespace {
 
-// limitName says what the limits are, for the line that refuses an image.
 // An image decoded ahead, as loadImageFile would have given it: refused if
-// over these limits (it was decoded within looser ones), else made a bitmap
-// of the same format, a video bitmap straight away when a display is
-// current (one copy of the pixels fewer than a memory bitmap converted).
+// over these limits (it was decoded within looser ones), else made a memory
+// bitmap of the same format.
 LoadedImage bitmapOf(const PreloadedImage& ahead, const ImageLimits& limits) {
   LoadedImage image = ahead.load;
   image.bitmap = nullptr;
@@ -32,10 +30,13 @@ LoadedImage bitmapOf(const PreloadedImage& ahead, const ImageLimits& limits) {
     image.result = ImageLoadResult::TooLarge;
     return image;
   }
+  int flags = al_get_new_bitmap_flags();
   int format = al_get_new_bitmap_format();
+  al_set_new_bitmap_flags((flags & ~ALLEGRO_VIDEO_BITMAP) | ALLEGRO_MEMORY_BITMAP);
   al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
   ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, height);
   al_set_new_bitmap_format(format);
+  al_set_new_bitmap_flags(flags);
   ALLEGRO_LOCKED_REGION* region =
       bitmap ? al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY)
              : nullptr;
@@ -53,6 +54,7 @@ LoadedImage bitmapOf(const PreloadedImage& ahead, const ImageLimits& limits) {
   return image;
 }
 
+// limitName says what the limits are, for the line that refuses an image.
 ALLEGRO_BITMAP* loadImageWithin(const char* path, const ImageLimits& limits,
                                 const char* limitName) {
   // Decoded while the window opened, if start-up asked for it.
@@ -63,9 +65,7 @@ ALLEGRO_BITMAP* loadImageWithin(const char* path, const ImageLimits& limits,
   LoadedImage image = ahead != nullptr ? bitmapOf(*ahead, limits)
                                        : loadImageFile(path, PixelLayout::RgbaPremultiplied, limits);
   if (image.bitmap != nullptr) {
-    // To a video bitmap, as the new-bitmap flags say (one made from a
-    // preloaded image is one already: converting would copy it again).
-    if (al_get_bitmap_flags(image.bitmap) & ALLEGRO_MEMORY_BITMAP) al_convert_bitmap(image.bitmap);
+    al_convert_bitmap(image.bitmap);  // to a video bitmap, as the new-bitmap flags say
     return image.bitmap;
   }
   std::string shown = printablePath(path);

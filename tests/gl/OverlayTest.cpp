@@ -4,6 +4,8 @@
 
 #include "GlTestMain.h"
 #include "TempFiles.h"
+#include "base/AssetPaths.h"
+#include "gfx/AssetPreload.h"
 #include "overlay/Gui.h"
 #include "overlay/ParticleSystem.h"
 #include "overlay/TextLayout.h"
@@ -24,10 +26,20 @@ void overlayPass(Game& game) {
 
 }  // namespace
 
+// The same whether the font atlas was read then and there or decoded ahead
+// at start-up.
 TEST(Overlay, PrintPutsTheGlyphsInsideTheirQuads) {
+  for (bool preloaded : {false, true}) {
+  SCOPED_TRACE(preloaded ? "decoded ahead" : "read then and there");
   Game& game = testGame();
   Gui gui;
+  AssetPreload preload;
+  if (preloaded) {
+    preload.start("", {asset::kFontAtlas}, ImageLimits{8192, int64_t{8192} * 8192});
+    setActiveAssetPreload(&preload);
+  }
   gui.init(game.guiProgram);
+  setActiveAssetPreload(nullptr);
   ASSERT_NE(gui.text.fontTexture, 0u);
   GLint minFilter = 0;
   glBindTexture(GL_TEXTURE_2D, gui.text.fontTexture);
@@ -62,6 +74,7 @@ TEST(Overlay, PrintPutsTheGlyphsInsideTheirQuads) {
   gui.release();
   gui.release();
   EXPECT_TRUE(glErrors().empty());
+  }
 }
 
 TEST(Overlay, ImagesAreKeptByExactName) {
