@@ -2,6 +2,9 @@
 // server (the frame loads the shipped assets):
 //   xvfb-run -a build/bench/game_bench
 #include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <cstdlib>
 
 #include "BenchSupport.h"
 #include "world/MazeGenerator.h"
@@ -48,6 +51,13 @@ void ProbeEveryCell(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(probeEveryCell(grid, 6.0f, box, box));
 }
 
+// CPU time of every thread of the process so far.
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // A clock that moves one tick per call, so the particles see a steady 60
 // updates a second however fast the benchmark runs.
 double tickClockNow = 0.0;
@@ -59,6 +69,7 @@ Game& loadedGame() {
   static bool loaded = false;
   if (!loaded) {
     std::fflush(stdout);
+    std::srand(1);  // the same level colours and particles on every run
     game.loadScene();
     game.tick();
     loaded = true;
@@ -106,21 +117,32 @@ void PrintFrameRate(benchmark::State& state) {
 void Frame(benchmark::State& state) {
   Game& game = loadedGame();
   bool withParticles = state.range(0) != 0;
-  game.particles.emitterPosition = game.player.position + glm::vec3(0, 1, 0);
-  game.particles.emitterVelocity = glm::vec3(0, 3, 10);
   if (withParticles) {
-    fillParticles(game.particles);
+    // The game's own ticks with the button held, so the emitter, the
+    // throw and the far-to-near order are those of the game's camera.
+    setGameClock(tickClock);
+    std::srand(2);
+    game.particles.restartClock();
+    game.leftButtonDown = true;
+    for (int i = 0; i < 400; ++i) game.tick();
+    game.leftButtonDown = false;
   } else {
     game.particles.liveCount = 0;
   }
   setGameClock(nullptr);
   size_t allocations = heapAllocations();
+  double cpuStart = processCpuSeconds();
   for (auto _ : state) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     game.drawWorld();
     game.drawOverlay();
     glFinish();
   }
+  // The wall time is the benchmark's own; the CPU time is the whole
+  // process's, llvmpipe's rasterizer threads included, which is what a
+  // software-rendered frame really costs the machine.
+  state.counters["process CPU ms/frame"] =
+      (processCpuSeconds() - cpuStart) * 1e3 / static_cast<double>(state.iterations());
   state.counters["allocations/frame"] =
       static_cast<double>(heapAllocations() - allocations) / static_cast<double>(state.iterations());
   state.counters["particles"] = game.particles.liveCount;
@@ -132,6 +154,6 @@ BENCHMARK(Tick)->Arg(41)->Arg(1001)->Arg(4001);
 BENCHMARK(ProbeEveryCell)->Arg(41)->Arg(1001)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ParticleUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PrintFrameRate)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Frame)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();
