@@ -138,13 +138,15 @@ void Frame(benchmark::State& state) {
     game.drawOverlay();
     glFinish();
   }
+  const double cpuSeconds = processCpuSeconds() - cpuStart;
+  // Counted before the counters below are made: they allocate.
+  const size_t frameAllocations = heapAllocations() - allocations;
   // The wall time is the benchmark's own; the CPU time is the whole
   // process's, llvmpipe's rasterizer threads included, which is what a
   // software-rendered frame really costs the machine.
-  state.counters["process CPU ms/frame"] =
-      (processCpuSeconds() - cpuStart) * 1e3 / static_cast<double>(state.iterations());
+  state.counters["process CPU ms/frame"] = cpuSeconds * 1e3 / static_cast<double>(state.iterations());
   state.counters["allocations/frame"] =
-      static_cast<double>(heapAllocations() - allocations) / static_cast<double>(state.iterations());
+      static_cast<double>(frameAllocations) / static_cast<double>(state.iterations());
   state.counters["particles"] = game.particles.liveCount;
 }
 
