@@ -4,6 +4,8 @@
 # which counts its buffer swaps. The first second after the first swap is
 # start-up and is left out; the rate is taken over the SECONDS after it,
 # the game standing at its start, and the game is then closed with Escape.
+# A large maze's first frames are its loading screen's: TARVISH_FPS_SKIP
+# leaves that many seconds out instead (1 by default).
 #
 #   scripts/measure_fps.sh [MAZE.png] [SECONDS]
 #
@@ -54,8 +56,13 @@ if [ -n "$maze" ]; then cp "$maze" "$work/assets/mazes/maze_02.png"; fi
    SWAP_COUNTER_LOG="$work/swaps.txt" "$gameBinary" </dev/null >"$work/game.log" 2>&1) &
 game=$!
 
+skip=${TARVISH_FPS_SKIP:-1}
+if ! [[ $skip =~ ^[1-9][0-9]{0,2}$ ]]; then
+  echo "measure_fps: TARVISH_FPS_SKIP must be a whole number of seconds, 1 to 999" >&2
+  exit 2
+fi
 # One line a second once the game draws; wait for start-up and the seconds.
-lines=$((seconds + 1))
+lines=$((seconds + skip))
 for _ in $(seq 1 $(( (seconds + 180) * 10 ))); do
   [ -f "$work/swaps.txt" ] && [ "$(wc -l <"$work/swaps.txt")" -ge "$lines" ] && break
   kill -0 "$game" 2>/dev/null || { echo "measure_fps: the game ended"; cat "$work/game.log"; exit 1; }
@@ -63,8 +70,8 @@ for _ in $(seq 1 $(( (seconds + 180) * 10 ))); do
 done
 [ "$(wc -l <"$work/swaps.txt" 2>/dev/null || echo 0)" -ge "$lines" ] || { echo "measure_fps: too few frames"; exit 1; }
 
-# "T s: N swaps, R per second": the rate from line 1 to line SECONDS + 1.
-head -n "$lines" "$work/swaps.txt" | awk -v s="$seconds" '
+# "T s: N swaps, R per second": the rate from line SKIP to line SKIP + SECONDS.
+head -n "$lines" "$work/swaps.txt" | tail -n "$((seconds + 1))" | awk -v s="$seconds" '
   { t[NR] = $1; n[NR] = $3; r[NR] = $5 }
   END {
     min = r[2]; for (i = 3; i <= NR; ++i) if (r[i] < min) min = r[i];
