@@ -15,6 +15,24 @@ void LevelLoad::startFile(const std::string& file, float wallHeight, float cellS
   path = file;
   haveCells = false;
   randomSize = 0;
+  scanAfterRead = true;
+  begin(wallHeight, cellSize);
+}
+
+void LevelLoad::startRead(const std::string& file) {
+  abandon();
+  path = file;
+  haveCells = false;
+  randomSize = 0;
+  scanAfterRead = false;
+  begin(0.0f, 0.0f);
+}
+
+void LevelLoad::startScan(float wallHeight, float cellSize) {
+  finish();  // the reading's thread; its cells and result stay
+  haveCells = true;
+  randomSize = 0;
+  scanAfterRead = true;
   begin(wallHeight, cellSize);
 }
 
@@ -26,6 +44,7 @@ void LevelLoad::startCells(std::vector<MazeCell>&& given, const LoadedImage& how
   readSeconds = seconds;
   haveCells = true;
   randomSize = 0;
+  scanAfterRead = true;
   begin(wallHeight, cellSize);
 }
 
@@ -34,6 +53,7 @@ void LevelLoad::startRandom(int size, uint64_t randomSeed, float wallHeight, flo
   randomSize = size;
   seed = randomSeed;
   haveCells = false;
+  scanAfterRead = true;
   begin(wallHeight, cellSize);
 }
 
@@ -63,7 +83,7 @@ void LevelLoad::run(float wallHeight, float cellSize) {
     read = loadMazeCells(path.c_str(), cells);
     readSeconds = steadyNow() - t0;
   }
-  if (read.result == ImageLoadResult::Loaded) {
+  if (read.result == ImageLoadResult::Loaded && scanAfterRead) {
     rowsToPass = 2 * read.size.height;
     currentStage = Stage::Scanning;
     auto built = std::make_unique<Scene>();
@@ -71,7 +91,9 @@ void LevelLoad::run(float wallHeight, float cellSize) {
                      &rowsPassed);
     scene = std::move(built);
   }
-  std::vector<MazeCell>().swap(cells);  // the level is scanned: the pixels are done with
+  // The level is scanned: the pixels are done with (a reading alone keeps
+  // them for its scan).
+  if (scanAfterRead || read.result != ImageLoadResult::Loaded) std::vector<MazeCell>().swap(cells);
   currentStage = Stage::Done;
   std::lock_guard<std::mutex> lock(mutex);
   finishedWork = true;

@@ -35,6 +35,11 @@ class LevelLoad {
   void startCells(std::vector<MazeCell>&& cells, const LoadedImage& read, double seconds,
                   float wallHeight, float cellSize);
   void startRandom(int size, uint64_t seed, float wallHeight, float cellSize);
+  // A file's reading alone, its cells kept; startScan then scans them. So
+  // a reload can keep the level it has until it knows the new one reads,
+  // and let it go before the new one is built.
+  void startRead(const std::string& path);
+  void startScan(float wallHeight, float cellSize);
   bool busy() const { return worker.joinable(); }
   // Whether the thread has finished; waits up to `seconds` for it.
   bool waitFor(double seconds);
@@ -69,6 +74,7 @@ class LevelLoad {
   std::string path;
   std::vector<MazeCell> cells;
   bool haveCells = false;
+  bool scanAfterRead = true;
   int randomSize = 0;
   uint64_t seed = 0;
 

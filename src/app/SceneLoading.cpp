@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 
 #include "app/Game.h"
@@ -71,8 +73,13 @@ void Game::loadLevel() {
     levelWatcher.watch(path);
     std::printf("\nLoading scene from image: %s...\n", printablePath(path).c_str());
   }
-  // At start-up the work began while the window opened.
-  if (!levelLoad.busy()) startLevelLoad();
+  // At start-up the work began while the window opened. Otherwise (the
+  // next random maze) the level before lets go of its memory first, so the
+  // two never stand in memory together.
+  if (!levelLoad.busy()) {
+    if (sceneStack.size() > 1) sceneStack[1].reset();
+    startLevelLoad();
+  }
   if (!waitForLevelLoad()) return;  // the window was closed meanwhile
   const LoadedImage load = levelLoad.read;
   if (load.result != ImageLoadResult::Loaded && !level.isRandom() && !level.path.empty()) {
@@ -109,6 +116,9 @@ void Game::installLevel(const std::string& path, const LoadedImage& load) {
     reportFallbackStart(path.c_str(), scene->start, cellSize, start);
   }
   std::vector<std::vector<uint8_t>>().swap(levelLoad.grid);
+  // The level before and the new one's work arrays are freed: what the
+  // allocator would keep of them goes back to the system.
+  malloc_trim(0);
 
   // The player stands on the start cell; its box keeps its offset. It
   // faces the open way (world/StartFacing.h).
@@ -135,7 +145,7 @@ void Game::installLevel(const std::string& path, const LoadedImage& load) {
 
 void Game::reloadLevel() {
   const std::string path = levelWatcher.path();
-  levelLoad.startFile(path, kWallHeight, kCellSize);
+  levelLoad.startRead(path);
   if (!waitForLevelLoad()) return;  // the window was closed meanwhile
   const LoadedImage load = levelLoad.read;
   if (load.result != ImageLoadResult::Loaded) {
@@ -150,6 +160,11 @@ void Game::reloadLevel() {
   // level; else the new level's start. The clock starts again either way.
   const glm::vec3 stood = player.position, heading = player.direction;
   const float yaw = player.yaw, lookYaw = cameraYaw, lookPitch = cameraPitch;
+  // The new level reads: the old one lets go of its memory before the new
+  // one is built, so the two never stand in memory together.
+  if (sceneStack.size() > 1) sceneStack[1].reset();
+  levelLoad.startScan(kWallHeight, kCellSize);
+  if (!waitForLevelLoad()) return;
   installLevel(path, load);
   // Said once the new level stands (after what building it had to say).
   std::printf("Reloaded %s\n", printablePath(path).c_str());

@@ -2,8 +2,12 @@
 // rules, and the mipmaps made on the processor.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "ImageFixtures.h"
+#include "ScratchFolder.h"
 
 #include "app/LevelLoad.h"
 #include "gfx/GpuObjects.h"
@@ -123,4 +127,40 @@ TEST(LevelLoad, TheScanCountsEveryRowTwice) {
     scanMaze(cells, 41, 41, 8.0f, 6.0f, start, grid, meshes, threads, &rows);
     EXPECT_EQ(rows.load(), 82);
   }
+}
+
+// A reload reads first and keeps the pixels; only then is the scan begun,
+// so the level before can be let go of in between, and a file that does
+// not read is never scanned.
+TEST(LevelLoad, AReadAloneKeepsItsCellsForTheScan) {
+  ScratchFolder folder;
+  const std::string path = folder.path("maze.png");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << encodePng(5, 3, PngColour::Rgba8, [](int x, int y) {
+      return (x == 0 || y != 1) ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255};
+    });
+  }
+  LevelLoad load;
+  load.startRead(path);
+  while (!load.waitFor(1.0)) {
+  }
+  load.finish();
+  ASSERT_EQ(load.read.result, ImageLoadResult::Loaded);
+  EXPECT_EQ(load.scene, nullptr);  // read, not scanned
+  load.startScan(8.0f, 6.0f);
+  while (!load.waitFor(1.0)) {
+  }
+  load.finish();
+  ASSERT_NE(load.scene, nullptr);
+  ASSERT_EQ(load.grid.size(), 5u);
+  EXPECT_EQ(load.grid[3][1], 1);
+  EXPECT_EQ(load.grid[0][1], 0);
+
+  load.startRead(folder.path("missing.png"));
+  while (!load.waitFor(1.0)) {
+  }
+  load.finish();
+  EXPECT_EQ(load.read.result, ImageLoadResult::Missing);
+  EXPECT_EQ(load.scene, nullptr);
 }
