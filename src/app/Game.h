@@ -184,8 +184,8 @@ class Game {
   // Makes the scene's models and uploads them in pieces, the loading
   // screen between them.
   void uploadLevel(Scene& scene);
-  // The events that matter while a level loads: keys, closing, resizing
-  // and focus; the rest wait.
+  // The events that come while a level loads, all handled as in play but
+  // the ticks.
   void pumpLoadingEvents();
   // A frame of the loading screen, when one is due; `done` is how far the
   // stage is, 0 to 1.

@@ -70,21 +70,12 @@ void Game::pumpLoadingEvents() {
   if (eventQueue == nullptr) return;
   ALLEGRO_EVENT event;
   while (al_get_next_event(eventQueue, &event)) {
-    switch (event.type) {
-      // Held keys stay right, Escape (on release) and the close box end the
-      // game, the window keeps its size and focus; the pointer, the buttons
-      // and the ticks wait for the level.
-      case ALLEGRO_EVENT_KEY_DOWN:
-      case ALLEGRO_EVENT_KEY_UP:
-      case ALLEGRO_EVENT_DISPLAY_CLOSE:
-      case ALLEGRO_EVENT_DISPLAY_RESIZE:
-      case ALLEGRO_EVENT_DISPLAY_SWITCH_IN:
-      case ALLEGRO_EVENT_DISPLAY_SWITCH_OUT:
-        handleEvent(event);
-        break;
-      default:
-        break;
-    }
+    // Everything but the ticks, as in play: held keys and buttons stay
+    // right, the pointer keeps its place (its first motion is where it
+    // is, then the view turns), Escape (on release) and the close box end
+    // the game, the window keeps its size and focus. The ticks wait for
+    // the level (the timer stands still during a load in play).
+    if (event.type != ALLEGRO_EVENT_TIMER) handleEvent(event);
   }
 }
 
