@@ -48,7 +48,7 @@ void Game::startAndPlay() {
   counters.started = true;
   setDefaults();
   loadScene();
-  preload.stop();  // everything start-up read ahead is loaded or dropped
+  loading.files.stop();  // everything start-up read ahead is loaded or dropped
   // What start-up's threads decoded, imported and scanned is freed, but the
   // allocator keeps a freed thread's memory for it: handed back now.
   malloc_trim(0);
@@ -83,8 +83,8 @@ void Game::preloadStartupFiles() {
   images.push_back(assetPath(asset::kFontAtlas));
   // Within the largest texture sides any OpenGL is likely to take: an image
   // over them is read again by its loader, against the display's own limit.
-  preload.start(assetPath(asset::kPlayerModel), images, ImageLimits{8192, int64_t{8192} * 8192});
-  setActiveAssetPreload(&preload);
+  loading.files.start(assetPath(asset::kPlayerModel), images, ImageLimits{8192, int64_t{8192} * 8192});
+  setActiveAssetPreload(&loading.files);
 }
 
 int Game::initialize() {

@@ -11,8 +11,8 @@
 #include "app/AllegroWindow.h"
 #include "app/FrameRate.h"
 #include "app/GameCounters.h"
-#include "app/LevelLoad.h"
 #include "app/LevelSource.h"
+#include "app/Loading.h"
 #include "app/LevelWatcher.h"
 #include "app/MapView.h"
 #include "app/Panels.h"
@@ -20,10 +20,8 @@
 #include "app/Sound.h"
 #include "app/WindowState.h"
 #include "app/RunSession.h"
-#include "gfx/AssetPreload.h"
 #include "gfx/GL.h"
 #include "overlay/Gui.h"
-#include "overlay/LoadingScreen.h"
 #include "overlay/OverlayLayout.h"
 #include "overlay/Panel.h"
 #include "overlay/ParticleSystem.h"
@@ -96,14 +94,9 @@ class Game {
   Player player;
   Model skyboxModel;
 
-  // Start-up's model and images, read on a second thread while the window
-  // opens; stopped once the first scene is loaded.
-  AssetPreload preload;
-
-  // The level being read and scanned on a second thread, and the loading
-  // screen shown meanwhile when that takes a while.
-  LevelLoad levelLoad;
-  LoadingScreen loadingScreen;
+  // Start-up's files read ahead, the level read and scanned on a thread of
+  // its own, and the loading screen meanwhile.
+  Loading loading;
 
   // Whether start-up got going, the ticks, frames and OpenGL errors.
   GameCounters counters;
@@ -145,7 +138,7 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   // Start-up.
-  // Starts `preload` on the files start-up loads, and makes it the one the
+  // Starts loading.files on the files start-up loads, and makes it the one the
   // loaders ask.
   void preloadStartupFiles();
   int initialize();
@@ -170,14 +163,14 @@ class Game {
   // its goal and best time: part of loadScene, and again for the next
   // random maze.
   void loadLevel();
-  // Starts levelLoad on the level `level` names (at start-up before the
+  // Starts loading.level on the level `level` names (at start-up before the
   // window opens, so the maze is read and scanned meanwhile).
   void startLevelLoad();
-  // Waits for levelLoad, keeping the window alive (pumpLoadingEvents) and
+  // Waits for loading.level, keeping the window alive (pumpLoadingEvents) and
   // showing the loading screen once it takes a while; false when the game
   // is ending (the window closed or Escape), its work thrown away.
   bool waitForLevelLoad();
-  // Puts levelLoad's scene (or, for a maze that could not be read, an
+  // Puts loading.level's scene (or, for a maze that could not be read, an
   // empty level) into scene 1, uploaded, the player on its start, and
   // starts its run: the rest of loadLevel.
   void installLevel(const std::string& path, const LoadedImage& load);
@@ -190,19 +183,6 @@ class Game {
   // A frame of the loading screen, when one is due; `done` is how far the
   // stage is, 0 to 1.
   void showLoadingScreen(LoadingStage stage, double done);
-  // Holds the tick timer still while it lives (a load in play), and has the
-  // world redrawn after a loading screen.
-  class LoadingPause {
-   public:
-    explicit LoadingPause(Game& game);
-    ~LoadingPause();
-    LoadingPause(const LoadingPause&) = delete;
-    LoadingPause& operator=(const LoadingPause&) = delete;
-
-   private:
-    Game& game;
-    bool stoppedTimer = false;
-  };
   // The watched maze image changed: read again and rebuilt, the player
   // kept where it stands if that is still floor; a file that does not read
   // leaves the level as it was, with one line.

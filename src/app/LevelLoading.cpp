@@ -15,6 +15,28 @@ namespace {
 // some 200 MB a second into fresh memory, so a piece is about a redraw's time.
 constexpr size_t kUploadPiece = size_t{8} << 20;
 
+// Holds the tick timer still while it lives, so no ticks pile up behind a
+// load in play, and has the world drawn again after a loading screen.
+class TimerHeld {
+ public:
+  explicit TimerHeld(Game& game) : game(game) {
+    if (game.timer != nullptr && al_get_timer_started(game.timer)) {
+      al_stop_timer(game.timer);
+      stopped = true;
+    }
+  }
+  ~TimerHeld() {
+    if (stopped) al_resume_timer(game.timer);
+    if (game.loading.screen.framesShown > 0) game.redraw = true;
+  }
+  TimerHeld(const TimerHeld&) = delete;
+  TimerHeld& operator=(const TimerHeld&) = delete;
+
+ private:
+  Game& game;
+  bool stopped = false;
+};
+
 LoadingStage stageOf(LevelLoad::Stage stage) {
   return stage == LevelLoad::Stage::Reading ? LoadingStage::Reading : LoadingStage::Scanning;
 }
@@ -22,26 +44,26 @@ LoadingStage stageOf(LevelLoad::Stage stage) {
 }  // namespace
 
 bool Game::waitForLevelLoad() {
-  LoadingPause hold(*this);
-  loadingScreen.begin(levelLoad.beganAt());
+  TimerHeld held(*this);
+  loading.screen.begin(loading.level.beganAt());
   for (;;) {
     // Events first: a close or an Escape that came before the load ends it
     // however quick the load would have been.
     pumpLoadingEvents();
     if (quit) {
-      levelLoad.abandon();
+      loading.level.abandon();
       return false;
     }
-    if (levelLoad.waitFor(1.0 / 60.0)) break;
-    const LevelLoad::Stage stage = levelLoad.stage();
-    showLoadingScreen(stageOf(stage), stage == LevelLoad::Stage::Scanning ? levelLoad.scanned() : 0.0);
+    if (loading.level.waitFor(1.0 / 60.0)) break;
+    const LevelLoad::Stage stage = loading.level.stage();
+    showLoadingScreen(stageOf(stage), stage == LevelLoad::Stage::Scanning ? loading.level.scanned() : 0.0);
   }
-  levelLoad.finish();
+  loading.level.finish();
   return !quit;
 }
 
 void Game::uploadLevel(Scene& scene) {
-  LoadingPause hold(*this);
+  TimerHeld held(*this);
   scene.makeModels(textureProgram, true);
   while (!scene.uploadPiece(kUploadPiece)) {
     pumpLoadingEvents();
@@ -50,20 +72,6 @@ void Game::uploadLevel(Scene& scene) {
     if (quit) return;
     showLoadingScreen(LoadingStage::Uploading, scene.uploadedFraction());
   }
-}
-
-Game::LoadingPause::LoadingPause(Game& game) : game(game) {
-  // No ticks pile up behind a load: the timer stands still meanwhile.
-  if (game.timer != nullptr && al_get_timer_started(game.timer)) {
-    al_stop_timer(game.timer);
-    stoppedTimer = true;
-  }
-}
-
-Game::LoadingPause::~LoadingPause() {
-  if (stoppedTimer) al_resume_timer(game.timer);
-  // The world is drawn again as soon as it can be.
-  if (game.loadingScreen.framesShown > 0) game.redraw = true;
 }
 
 void Game::pumpLoadingEvents() {
@@ -81,8 +89,8 @@ void Game::pumpLoadingEvents() {
 
 void Game::showLoadingScreen(LoadingStage stage, double done) {
   const double now = LevelLoad::steadyNow();
-  if (display == nullptr || !loadingScreen.due(now)) return;
-  loadingScreen.shown(now);
+  if (display == nullptr || !loading.screen.due(now)) return;
+  loading.screen.shown(now);
   makeOverlay();  // the loading screen at start-up comes before the overlay's turn
 
   glClearColor(0.0f, 0.0f, 100.0f / 255.0f, 1.0f);

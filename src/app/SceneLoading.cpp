@@ -48,13 +48,13 @@ void Game::makeOverlay() {
 
 void Game::startLevelLoad() {
   if (level.isRandom()) {
-    levelLoad.startRandom(level.randomSize, level.seed, kWallHeight, kCellSize);
+    loading.level.startRandom(level.randomSize, level.seed, kWallHeight, kCellSize);
   } else if (level.hasPreloaded) {  // read before the window opened
-    levelLoad.startCells(std::move(level.cells), level.preloaded, level.readSeconds, kWallHeight,
+    loading.level.startCells(std::move(level.cells), level.preloaded, level.readSeconds, kWallHeight,
                          kCellSize);
     level.hasPreloaded = false;
   } else {
-    levelLoad.startFile(level.path.empty() ? assetPath(asset::kMaze) : level.path, kWallHeight,
+    loading.level.startFile(level.path.empty() ? assetPath(asset::kMaze) : level.path, kWallHeight,
                         kCellSize);
   }
 }
@@ -76,12 +76,12 @@ void Game::loadLevel() {
   // At start-up the work began while the window opened. Otherwise (the
   // next random maze) the level before lets go of its memory first, so the
   // two never stand in memory together.
-  if (!levelLoad.busy()) {
+  if (!loading.level.busy()) {
     if (sceneStack.size() > 1) sceneStack[1].reset();
     startLevelLoad();
   }
   if (!waitForLevelLoad()) return;  // the window was closed meanwhile
-  const LoadedImage load = levelLoad.read;
+  const LoadedImage load = loading.level.read;
   if (load.result != ImageLoadResult::Loaded && !level.isRandom() && !level.path.empty()) {
     // The player's own maze, too large to read before the window opened,
     // is unreadable after all: the same line as before any window, and the
@@ -94,7 +94,7 @@ void Game::loadLevel() {
   }
   if (load.result == ImageLoadResult::Loaded) {
     // Reading the pixels only; building the level follows.
-    std::printf("Time taken to create scene array: %f seconds\n\n", levelLoad.readSeconds);
+    std::printf("Time taken to create scene array: %f seconds\n\n", loading.level.readSeconds);
   } else {
     reportMazeImageFailure(path.c_str(), load);
   }
@@ -107,15 +107,15 @@ void Game::installLevel(const std::string& path, const LoadedImage& load) {
   // The level before (a random maze's, or the one a save replaces) lets go
   // of its GPU memory before the new level asks for its own.
   sceneStack[1].reset();
-  sceneStack[1] = levelLoad.scene ? std::move(levelLoad.scene) : std::make_unique<Scene>();
+  sceneStack[1] = loading.level.scene ? std::move(loading.level.scene) : std::make_unique<Scene>();
   Scene* scene = sceneStack[1].get();
   if (load.result == ImageLoadResult::Loaded) {
-    mazeGrid.swap(levelLoad.grid);
-    start = levelLoad.start;
+    mazeGrid.swap(loading.level.grid);
+    start = loading.level.start;
     uploadLevel(*scene);
     reportFallbackStart(path.c_str(), scene->start, cellSize, start);
   }
-  std::vector<std::vector<uint8_t>>().swap(levelLoad.grid);
+  std::vector<std::vector<uint8_t>>().swap(loading.level.grid);
   // The level before and the new one's work arrays are freed: what the
   // allocator would keep of them goes back to the system.
   malloc_trim(0);
@@ -145,11 +145,11 @@ void Game::installLevel(const std::string& path, const LoadedImage& load) {
 
 void Game::reloadLevel() {
   const std::string path = levelWatcher.path();
-  levelLoad.startRead(path);
+  loading.level.startRead(path);
   if (!waitForLevelLoad()) return;  // the window was closed meanwhile
-  const LoadedImage load = levelLoad.read;
+  const LoadedImage load = loading.level.read;
   if (load.result != ImageLoadResult::Loaded) {
-    levelLoad.abandon();
+    loading.level.abandon();
     // Caught half-written, or saved broken: the level plays on as it was,
     // and the next save is tried again.
     std::printf("Could not reload %s: %s; playing on with the level as it was.\n",
@@ -163,7 +163,7 @@ void Game::reloadLevel() {
   // The new level reads: the old one lets go of its memory before the new
   // one is built, so the two never stand in memory together.
   if (sceneStack.size() > 1) sceneStack[1].reset();
-  levelLoad.startScan(kWallHeight, kCellSize);
+  loading.level.startScan(kWallHeight, kCellSize);
   if (!waitForLevelLoad()) return;
   installLevel(path, load);
   // Said once the new level stands (after what building it had to say).

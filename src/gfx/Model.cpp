@@ -76,13 +76,20 @@ bool Model::addMesh(std::vector<glm::vec3>&& positions, std::vector<glm::vec2>&&
                     GLuint shaderProgram, bool clampTexture) {
   if (!vertices.empty())
     return addMesh(positions, meshUvs, meshNormals, texturePath, shaderProgram, clampTexture);
+  takeArrays(std::move(positions), std::move(meshUvs), std::move(meshNormals), texturePath,
+             clampTexture);
+  setUp(shaderProgram);
+  ready = true;
+  return true;
+}
+
+void Model::takeArrays(std::vector<glm::vec3>&& positions, std::vector<glm::vec2>&& meshUvs,
+                       std::vector<glm::vec3>&& meshNormals, const char* texturePath,
+                       bool clampTexture) {
   vertices = std::move(positions);
   uvs = std::move(meshUvs);
   normals = std::move(meshNormals);
   addTexturedMesh(0, texturePath, clampTexture);
-  setUp(shaderProgram);
-  ready = true;
-  return true;
 }
 
 bool Model::addMeshInPieces(std::vector<glm::vec3>&& positions, std::vector<glm::vec2>&& meshUvs,
@@ -90,20 +97,13 @@ bool Model::addMeshInPieces(std::vector<glm::vec3>&& positions, std::vector<glm:
                             GLuint shaderProgram, bool clampTexture) {
   if (!vertices.empty())
     return addMesh(positions, meshUvs, meshNormals, texturePath, shaderProgram, clampTexture);
-  vertices = std::move(positions);
-  uvs = std::move(meshUvs);
-  normals = std::move(meshNormals);
-  addTexturedMesh(0, texturePath, clampTexture);
+  takeArrays(std::move(positions), std::move(meshUvs), std::move(meshNormals), texturePath,
+             clampTexture);
   // setUp's buffers are made as the upload reaches them (uploadPiece): the
   // software renderer clears a new buffer's memory, a second or more for
   // all of a large maze's at once.
   vertexArray.create();
-  shader.attach(shaderProgram);
-  viewLocation = shader.find("varV");
-  modelLocation = shader.find("varM");
-  for (const std::unique_ptr<Texture>& t : textures) t->samplerLocation = shader.sampler;
-  lightLocation = shader.find("varLightPosition");
-  opacityLocation = shader.find("varOpacity");
+  findUniforms(shaderProgram);
   uploaded = 0;
   ready = arrayBytes() == 0;
   return true;
@@ -180,6 +180,10 @@ void Model::setUp(GLuint shaderProgram) {
   upload(uvBuffer, uvs);
   upload(normalBuffer, normals);
 
+  findUniforms(shaderProgram);
+}
+
+void Model::findUniforms(GLuint shaderProgram) {
   shader.attach(shaderProgram);
   viewLocation = shader.find("varV");
   modelLocation = shader.find("varM");

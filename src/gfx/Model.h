@@ -90,4 +90,9 @@ class Model {
   bool beginDraw();
   void bindMeshTexture(size_t mesh);
   void addTexturedMesh(int first, const char* texturePath, bool clampTexture);
+  // An empty model takes the arrays over, with the mesh's texture.
+  void takeArrays(std::vector<glm::vec3>&& positions, std::vector<glm::vec2>&& meshUvs,
+                  std::vector<glm::vec3>&& meshNormals, const char* texturePath, bool clampTexture);
+  // The program and its uniforms' places.
+  void findUniforms(GLuint shaderProgram);
 };

@@ -23,24 +23,25 @@ static mode_t modeOf(int flags, va_list args) {
   return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? (mode_t)va_arg(args, int) : 0;
 }
 
-int open(const char* path, int flags, ...) {
-  static int (*real)(const char*, int, ...);
-  va_list args;
-  va_start(args, flags);
-  mode_t mode = modeOf(flags, args);
-  va_end(args);
-  if (real == NULL) real = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open");
+// The real open or open64 (`name`), after the hold.
+static int passOn(const char* name, const char* path, int flags, mode_t mode) {
+  int (*real)(const char*, int, ...) = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, name);
   holdIfNamed(path);
   return real(path, flags, mode);
 }
 
-int open64(const char* path, int flags, ...) {
-  static int (*real)(const char*, int, ...);
+int open(const char* path, int flags, ...) {
   va_list args;
   va_start(args, flags);
   mode_t mode = modeOf(flags, args);
   va_end(args);
-  if (real == NULL) real = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open64");
-  holdIfNamed(path);
-  return real(path, flags, mode);
+  return passOn("open", path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  mode_t mode = modeOf(flags, args);
+  va_end(args);
+  return passOn("open64", path, flags, mode);
 }

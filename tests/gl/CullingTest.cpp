@@ -68,17 +68,8 @@ struct CullingTest : testing::Test {
   Scene* scene = nullptr;
 
   void SetUp() override {
-    maze.pixel(1, 1)[1] = 0;  // the start: red
-    maze.pixel(1, 1)[2] = 0;
-    // The generator's pixels are four bytes each, as a maze's cells are.
-    std::vector<MazeCell> cells(static_cast<size_t>(kSize) * kSize);
-    std::memcpy(cells.data(), maze.rgba.data(), maze.rgba.size());
+    scene = buildMazeLevel(game, maze, 8.0f, kCell);
     captureStdout([&] {
-      game.sceneStack.resize(9);
-      game.sceneStack[1] = std::make_unique<Scene>();
-      scene = game.sceneStack[1].get();
-      scene->buildFromCells(8.0f, kCell, game.player.position, game.textureProgram, game.mazeGrid,
-                            cells, kSize, kSize);
       game.buildSkybox(500.0f);
       game.particles.init(game.particleProgram);
       fillParticleColors(game.particles.colors);

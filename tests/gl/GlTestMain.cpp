@@ -1,12 +1,13 @@
 #include "GlTestMain.h"
 
-#include <cstdlib>
-
-#include "TempFiles.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "TempFiles.h"
+#include "world/MazeGenerator.h"
 
 namespace {
 Game* game = nullptr;
@@ -26,6 +27,22 @@ void releaseLevel(Game& game) {
   game.gui.release();
   game.player.position = glm::vec3(0);
   game.player.boxCenter = glm::vec3(0, 1, 0);
+}
+
+Scene* buildMazeLevel(Game& game, MazeImage& maze, float wallHeight, float cell) {
+  maze.pixel(1, 1)[1] = 0;  // the start: red
+  maze.pixel(1, 1)[2] = 0;
+  // The generator's pixels are four bytes each, as a maze's cells are.
+  std::vector<MazeCell> cells(static_cast<size_t>(maze.width) * static_cast<size_t>(maze.height));
+  std::memcpy(cells.data(), maze.rgba.data(), maze.rgba.size());
+  game.sceneStack.resize(9);
+  game.sceneStack[1] = std::make_unique<Scene>();
+  Scene* scene = game.sceneStack[1].get();
+  captureStdout([&] {
+    scene->buildFromCells(wallHeight, cell, game.player.position, game.textureProgram,
+                          game.mazeGrid, cells, maze.width, maze.height);
+  });
+  return scene;
 }
 
 std::vector<GLenum> glErrors() {

@@ -27,6 +27,12 @@ const StartupState& startupState();
 // and puts the player back at the origin, so the next test starts empty.
 void releaseLevel(Game& game);
 
+// A generated maze with its cell (1, 1) made the red start, built into the
+// game's scene 1 (and grid) at these measures, the player on its start;
+// what building printed is dropped. Returns the scene.
+struct MazeImage;
+Scene* buildMazeLevel(Game& game, MazeImage& maze, float wallHeight, float cell);
+
 // Drains OpenGL's error flags; empty when no error was raised.
 std::vector<GLenum> glErrors();
 

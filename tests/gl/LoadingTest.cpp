@@ -213,7 +213,7 @@ TEST(LevelLoading, EscapeDuringALoadEndsTheGame) {
     ASSERT_TRUE(al_emit_user_event(&source, &event, nullptr));
     std::string out = captureStdout([&] { game.loadScene(); });
     EXPECT_TRUE(game.quit);
-    EXPECT_FALSE(game.levelLoad.busy());
+    EXPECT_FALSE(game.loading.level.busy());
     EXPECT_TRUE(game.mazeGrid.empty());
     EXPECT_TRUE(game.sceneStack.size() < 2 || game.sceneStack[1] == nullptr);
     EXPECT_EQ(out.find("Time taken to create scene array"), std::string::npos) << out;

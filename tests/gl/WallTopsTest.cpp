@@ -61,16 +61,8 @@ struct WallTopsTest : testing::Test {
   size_t topModel = 0;
 
   void SetUp() override {
-    maze.pixel(1, 1)[1] = 0;  // the start: red
-    maze.pixel(1, 1)[2] = 0;
-    std::vector<MazeCell> cells(static_cast<size_t>(kSize) * kSize);
-    std::memcpy(cells.data(), maze.rgba.data(), maze.rgba.size());
+    scene = buildMazeLevel(game, maze, kWallHeight, kCell);
     captureStdout([&] {
-      game.sceneStack.resize(9);
-      game.sceneStack[1] = std::make_unique<Scene>();
-      scene = game.sceneStack[1].get();
-      scene->buildFromCells(kWallHeight, kCell, game.player.position, game.textureProgram,
-                            game.mazeGrid, cells, kSize, kSize);
       game.buildSkybox(500.0f);
       game.gui.init(game.guiProgram);
     });
