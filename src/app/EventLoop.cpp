@@ -26,20 +26,26 @@ void Game::handleEvent(const ALLEGRO_EVENT& event) {
       onKeyUp(event.keyboard.keycode);
       break;
     case ALLEGRO_EVENT_MOUSE_AXES:
+    case ALLEGRO_EVENT_MOUSE_WARPED: {
       // The pointer belongs to another window now, or to the pause panel.
       if (!windowState.focused || panels.paused) break;
-      if (!windowState.pointerSynced) {
-        // Measured from wherever the pointer was: only its wheel counts, and
-        // the pointer goes to the centre from where later motions count.
-        windowState.pointerSynced = true;
-        ALLEGRO_MOUSE_EVENT wheelOnly = event.mouse;
-        wheelOnly.dx = 0;
-        wheelOnly.dy = 0;
-        onMouseAxes(wheelOnly);
-        break;
+      // Measured from where the report before it stood (app/PointerTracker.h),
+      // not by Allegro's dx and dy.
+      const PointerTracker::Motion motion =
+          windowState.pointer.report(event.type == ALLEGRO_EVENT_MOUSE_WARPED, event.mouse.x,
+                                     event.mouse.y, windowWidth / 2, windowHeight / 2);
+      ALLEGRO_MOUSE_EVENT mouse = event.mouse;
+      mouse.dx = motion.dx;
+      mouse.dy = motion.dy;
+      if (event.type == ALLEGRO_EVENT_MOUSE_WARPED) {
+        // The move back to the centre, or a motion of the player's that
+        // Allegro labelled so: only the latter counts.
+        if (motion.dx == 0 && motion.dy == 0) break;
+        mouse.dz = 0;
       }
-      onMouseAxes(event.mouse);
+      onMouseAxes(mouse);
       break;
+    }
     // Bit 0 of the button number: the left button and the middle one (3)
     // both count as the left button; the right one (2) does nothing. While
     // paused, a click goes on playing and does nothing else.
@@ -68,7 +74,7 @@ void Game::handleEvent(const ALLEGRO_EVENT& event) {
     case ALLEGRO_EVENT_DISPLAY_SWITCH_OUT:
       onFocusLost();
       break;
-    default:  // key repeats (KEY_CHAR), pointer warps and the rest
+    default:  // key repeats (KEY_CHAR) and the rest
       break;
   }
 }
@@ -233,7 +239,7 @@ void Game::onFocusLost() {
 // Back in the window, still paused: P or a click goes on.
 void Game::onFocusGained() {
   windowState.focused = true;
-  windowState.pointerSynced = false;  // it comes back from wherever it was
+  windowState.pointer.forget();  // it comes back from wherever it was
 }
 
 void Game::pauseGame() {
@@ -249,7 +255,7 @@ void Game::pauseGame() {
 
 void Game::resumeGame() {
   panels.paused = false;
-  windowState.pointerSynced = false;  // the pointer wandered while paused
+  windowState.pointer.forget();  // the pointer wandered while paused
   mouseX = windowWidth / 2;
   mouseY = windowHeight / 2;
   // The particles integrate over real time: none passed while paused.
@@ -275,7 +281,7 @@ void Game::onResize() {
   // The pointer is kept at the centre of the new size.
   mouseX = windowWidth / 2;
   mouseY = windowHeight / 2;
-  windowState.pointerSynced = false;
+  windowState.pointer.forget();
   redraw = true;
 }
 
@@ -316,6 +322,15 @@ void Game::onMouseAxes(const ALLEGRO_MOUSE_EVENT& mouse) {
   else if (mouseY > windowHeight)
     mouseY = windowHeight;
   // The real pointer goes back to the centre; Allegro reports that move as a
-  // warp, which the loop ignores, so it never counts as motion.
-  if (display) al_set_mouse_xy(display, windowWidth / 2, windowHeight / 2);
+  // warp, which never counts as motion (app/PointerTracker.h).
+  if (display) {
+    al_set_mouse_xy(display, windowWidth / 2, windowHeight / 2);
+    // Allegro leaves the move in its connection's buffer, which it sends to
+    // the X server about ten times a second: meanwhile the pointer runs on
+    // from where it was and a quick motion takes it past the window's edge,
+    // where its motion is lost. Asking where the pointer is sends the move
+    // at once (the answer is not needed).
+    int x = 0, y = 0;
+    al_get_mouse_cursor_position(&x, &y);
+  }
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -36,15 +37,16 @@ struct Target {
   std::string problem;
 };
 
-void splitPath(const std::string& path, std::string& folder, std::string& name) {
+// Made as new strings rather than assigned into the caller's: GCC 12 at -O2
+// warns (-Wrestrict, a false positive of its own, GCC bug 105651) on a
+// string assigned from another that it cannot prove apart from it.
+struct PathParts {
+  std::string folder, name;
+};
+PathParts splitPath(const std::string& path) {
   size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    folder = ".";
-    name = path;
-  } else {
-    folder = slash == 0 ? "/" : path.substr(0, slash);
-    name = path.substr(slash + 1);
-  }
+  if (slash == std::string::npos) return PathParts{".", path};
+  return PathParts{slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 Target resolve(const std::string& path) {
@@ -83,7 +85,9 @@ Target resolve(const std::string& path) {
     t.exists = true;
   }
   t.st = st;
-  splitPath(at, t.folder, t.name);
+  PathParts parts = splitPath(at);
+  t.folder = std::move(parts.folder);
+  t.name = std::move(parts.name);
   if (t.name.empty() || t.name == "." || t.name == "..") t.problem = "it names a folder, not a file";
   return t;
 }

@@ -24,32 +24,34 @@ cmp -s "$settings" "$WORK/written.ini" || fail "the file was changed"
 
 echo "--- a tripled, inverted mouse"
 # The same turn two ways: 300 pixels right and 150 up at the default
-# sensitivity, and 100 right and 50 down at three times it, inverted.
-# The game takes the first motion after start-up as where the pointer is,
-# not as a turn, and a busy machine may deliver the window's first pointer
-# move before or after the game listens: so each run first looks as far
-# down as it can, with three motions of $4 pixels (down at the default,
-# up when inverted; two of them, whichever is taken for the pointer's
-# place, are more than the 45 degrees to the limit), and turns from there.
+# sensitivity, and 100 right and 50 down at three times it, inverted, each
+# sent as fast as xdotool sends it: every motion counts once, however
+# quickly the next one follows. Each run first looks as far down as it can
+# (twelve motions of $4 pixels in one go: down at the default, up when
+# inverted), so both turn from the same pitch: eleven of them reach the
+# limit, in case the game took the first for where the pointer is (it does
+# so with the first motion after start-up, which e2e_start makes). Motions
+# that come before the game has put the pointer back to the window's centre
+# add up from where it was: twelve of 24 stay inside the window, where the
+# pointer is seen.
 turn() {
+  local down=()
+  for _ in $(seq 1 12); do down+=(mousemove_relative -- 0 "$4"); done
   e2e_wait_still "$WORK/$1_start.png" 0 "the view never came to rest"
-  xdotool mousemove_relative -- 0 "$4"
-  xdotool mousemove_relative -- 0 "$4"
-  xdotool mousemove_relative -- 0 "$4"
+  xdotool "${down[@]}"
   e2e_wait_change "$WORK/$1_start.png" "$WORK/$1_down.png" 2000 "looking down showed nothing"
   e2e_wait_still "$WORK/$1_down.png" 0 "the view never came to rest looking down"
-  xdotool mousemove_relative -- "$2" 0
-  xdotool mousemove_relative -- 0 "$3"
+  xdotool mousemove_relative -- "$2" 0 mousemove_relative -- 0 "$3"
   e2e_wait_change "$WORK/$1_down.png" "$WORK/$1.png" 2000 "the mouse turned nothing"
   e2e_wait_still "$WORK/$1.png" 0 "the view never came to rest after the turn"
 }
 e2e_start
-turn default 300 -150 150
+turn default 300 -150 24
 e2e_quit_and_check
 printf '[mouse]\nsensitivity = 0.009\ninvert_y = true\n[view]\nshow_fps = maybe\n' > "$WORK/fast.ini"
 e2e_start_in "$REPO_ROOT" --settings "$WORK/fast.ini"
 expect_line "Settings: $WORK/fast.ini: [view] show_fps = \"maybe\" is not true or false; keeping true."
-turn fast 100 50 -150
+turn fast 100 50 -24
 e2e_differ "$WORK/default.png" "$WORK/fast.png"
 n=$DIFFERING
 [ "$n" -lt 100 ] || fail "the tripled, inverted turn is not the default one ($n pixels differ)"

@@ -16,16 +16,21 @@ struct EventLoopTest : testing::Test {
 
   void SetUp() override {
     game.setInputDefaults();
+    // The tick timer is slowed right down so only the emitted events tick,
+    // and the real mouse is not heard: the game's moves of the pointer back
+    // to the centre would come in among the fed reports when they please.
+    al_set_timer_speed(game.timer, 1000.0);
+    al_unregister_event_source(game.eventQueue, al_get_mouse_event_source());
+    al_flush_event_queue(game.eventQueue);
+    feed = std::make_unique<EventFeed>(game.eventQueue, game.windowWidth / 2, game.windowHeight / 2);
     // The pointer's place is known, so every motion fed here counts (the
     // first one after start-up does not; InputTest covers that).
-    game.windowState.pointerSynced = true;
-    // The tick timer is slowed right down so only the emitted events tick.
-    al_set_timer_speed(game.timer, 1000.0);
-    al_flush_event_queue(game.eventQueue);
-    feed = std::make_unique<EventFeed>(game.eventQueue);
+    game.windowState.pointer.forget();
+    feed->warpedAt(feed->cx, feed->cy);
   }
   void TearDown() override {
     feed.reset();
+    al_register_event_source(game.eventQueue, al_get_mouse_event_source());
     al_stop_timer(game.timer);
     game.setInputDefaults();  // leave the input state as start-up made it
     game.zoom = 0;
@@ -133,6 +138,30 @@ TEST_F(EventLoopTest, LargeMotionIsClampedAndWheelZooms) {
   EXPECT_EQ(game.mouseX, 800);
   EXPECT_EQ(game.mouseY, 300);
   EXPECT_FLOAT_EQ(game.zoom, 3.0f);
+}
+
+// A fast mouse: the X server held motions the player made before it carried
+// out the game's move back to the centre, and Allegro measured them from
+// the centre. Each counts once, measured from the report before it.
+TEST_F(EventLoopTest, MotionsQueuedBeforeTheMoveBackCountOnce) {
+  const int cx = feed->cx, cy = feed->cy;
+  const float yaw = game.cameraYaw, pitch = game.cameraPitch;
+  feed->motionAt(cx + 100, cy, 100, 0);       // the game asks for the move back
+  feed->motionAt(cx + 200, cy - 10, 200, -10);  // already made: from the centre, says Allegro
+  feed->warpedAt(cx, cy, -200, 10);           // the move back
+  feed->motionAt(cx + 30, cy + 20, 30, 20);   // after it, from the centre
+  // Allegro labels a warp the first motion after a move it asked for; a
+  // move to where the pointer already is makes no motion, so the label
+  // falls on the next motion of the player's.
+  feed->warpedAt(cx - 5, cy + 20, -35, 0);
+  feed->warpedAt(cx, cy);                     // and the move back after that
+  timerEvent();
+  run();
+  // 200 + 30 - 35 right and 10 up: 195 and 10 pixels at 0.003 a pixel.
+  EXPECT_NEAR(game.cameraYaw, yaw - 195 * 0.003f, 1e-5);
+  EXPECT_NEAR(game.cameraPitch, pitch - 10 * 0.003f, 1e-5);
+  EXPECT_EQ(game.mouseX, cx);
+  EXPECT_EQ(game.mouseY, cy);
 }
 
 TEST_F(EventLoopTest, ClosingTheWindowEndsTheLoop) {

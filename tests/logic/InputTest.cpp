@@ -99,12 +99,20 @@ TEST_F(InputTest, EscapeQuitsOnReleaseOnly) {
 // the first motion after that, like the first after start-up, is measured
 // from wherever the pointer was, so it turns nothing either.
 TEST_F(InputTest, LosingTheFocusLetsGoAndFreezesTheMouse) {
+  // A motion of (dx, dy) from the centre, and the move back to it.
   auto motion = [&](int dx, int dy, int dz) {
     ALLEGRO_EVENT e{};
     e.type = ALLEGRO_EVENT_MOUSE_AXES;
+    e.mouse.x = 400 + dx;
+    e.mouse.y = 300 + dy;
     e.mouse.dx = dx;
     e.mouse.dy = dy;
     e.mouse.dz = dz;
+    game.handleEvent(e);
+    e.type = ALLEGRO_EVENT_MOUSE_WARPED;
+    e.mouse.x = 400;
+    e.mouse.y = 300;
+    e.mouse.dz = 0;
     game.handleEvent(e);
   };
   auto focus = [&](ALLEGRO_EVENT_TYPE type) {

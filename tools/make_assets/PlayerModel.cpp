@@ -74,8 +74,16 @@ struct ObjWriter {
     }
     for (size_t k = 1; k + 1 < idx.size(); ++k) {
       f += "f";
-      for (size_t m : {size_t{0}, k, k + 1})
-        f += " " + std::to_string(idx[m].first) + "/" + std::to_string(idx[m].second) + "/" + std::to_string(ni);
+      // Appended piece by piece: " " + a string made on the spot sends GCC 12
+      // at -O2 into a false -Wrestrict warning (its bug 105651).
+      for (size_t m : {size_t{0}, k, k + 1}) {
+        f += ' ';
+        f += std::to_string(idx[m].first);
+        f += '/';
+        f += std::to_string(idx[m].second);
+        f += '/';
+        f += std::to_string(ni);
+      }
       f += "\n";
     }
   }
