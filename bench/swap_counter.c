@@ -8,9 +8,13 @@
 // first swap (seconds since 1970, CLOCK_REALTIME, the clock of bash's
 // EPOCHREALTIME) to FILE, and with SWAP_COUNTER_EXIT=1 the process then
 // ends at once: scripts/first_frame.sh times process start to first frame.
+// With SWAP_COUNTER_NOW=FILE the swaps so far are written over FILE after
+// every swap, one number on a line of fixed width: the end-to-end tests
+// wait on it for frames to be drawn (tests/e2e/lib.sh, e2e_wait_frames).
 #define _GNU_SOURCE
 #include <GL/glx.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
@@ -20,6 +24,7 @@ static void (*realSwap)(Display*, GLXDrawable);
 static FILE* out;
 static double firstSwap, lastLine;
 static long swaps, swapsSinceLine;
+static int nowFile = -2;  // -2: not opened yet; -1: none asked for, or it would not open
 
 static double now(void) {
   struct timespec t;
@@ -51,6 +56,18 @@ void glXSwapBuffers(Display* display, GLXDrawable drawable) {
   }
   ++swaps;
   ++swapsSinceLine;
+  if (nowFile == -2) {
+    const char* nowPath = getenv("SWAP_COUNTER_NOW");
+    nowFile = nowPath != NULL ? open(nowPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+  }
+  if (nowFile >= 0) {
+    char line[24];
+    int n = snprintf(line, sizeof line, "%20ld\n", swaps);
+    if (n > 0 && pwrite(nowFile, line, (size_t)n, 0) != n) {
+      close(nowFile);
+      nowFile = -1;
+    }
+  }
   if (t - lastLine >= 1.0) {
     fprintf(out, "%.3f s: %ld swaps, %.2f per second\n", t - firstSwap, swaps,
             (double)swapsSinceLine / (t - lastLine));

@@ -2,8 +2,8 @@
 # Builds the fuzz targets with clang and runs each for a while (60 s by
 # default), as many at once as there are cores (each fuzzer uses one), so
 # that four targets of a minute take two minutes on two cores. Each target
-# keeps the corpus it grows between runs, outside the
-# repository (in $TARVISH_FUZZ_CORPUS, else ~/.cache/tarvish-fuzz), topped up
+# keeps the corpus it grows between runs in the fuzz build's folder
+# (build-fuzz/corpus, or $TARVISH_FUZZ_CORPUS when set), topped up
 # from its seeds in fuzz/corpus at every run. A crash found by this run
 # leaves its input in out/fuzz/<this run>/ and makes the script fail; those
 # of earlier runs are kept there but never fail a later run. Turn each crash
@@ -24,7 +24,7 @@ CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebIn
   -DTARVISH_WERROR="${TARVISH_WERROR:-OFF}" >/dev/null
 cmake --build build-fuzz -j"$(nproc 2>/dev/null || echo 2)"
 
-corpora=${TARVISH_FUZZ_CORPUS:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvish-fuzz}
+corpora=${TARVISH_FUZZ_CORPUS:-$PWD/build-fuzz/corpus}
 artifacts=out/fuzz/$(date +%Y%m%d-%H%M%S)-$$
 mkdir -p "$artifacts"
 logs=$(mktemp -d /tmp/tarvish_fuzz_XXXXXX)

@@ -13,6 +13,9 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TARVISH_CMAKE_ARGS:-}
 cmake --build "$build" -j"$jobs"
 root=$PWD
 cd "$build"
+# Mesa keeps the shaders it compiled in the build folder, not in the user's
+# cache: the tests leave nothing behind outside it.
+export MESA_SHADER_CACHE_DIR=${MESA_SHADER_CACHE_DIR:-$PWD/mesa_shader_cache}
 # One test more than there are cores: the end-to-end tests spend part of
 # their time waiting on the game, and the extra one fills that time.
 "$root/tests/support/with_xvfb.sh" -s "-screen 0 1024x768x24" \

@@ -42,6 +42,9 @@ WID=""
 OTHER_PID=""
 LOG="$WORK/stdout.txt"
 ERR="$WORK/stderr.txt"
+# The frames the game started by e2e_start_in has drawn so far (its buffer
+# swaps, counted by a preloaded library): e2e_frames, e2e_wait_frames.
+FRAMES="$WORK/frames.txt"
 
 e2e_cleanup() {
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -9 "$GAME_PID" 2>/dev/null || true; fi
@@ -84,7 +87,9 @@ e2e_copy_assets() {
 e2e_start_in() {
   local dir="$1" status=0
   shift
-  (cd "$dir" && exec env LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$GAME" "$@" </dev/null >"$LOG" 2>"$ERR") &
+  rm -f "$FRAMES"
+  (cd "$dir" && exec env LD_PRELOAD="${TARVISH_GAME_PRELOAD:-} $E2E_HELPERS/libswap_counter.so" \
+     SWAP_COUNTER_NOW="$FRAMES" SWAP_COUNTER_LOG=/dev/null "$GAME" "$@" </dev/null >"$LOG" 2>"$ERR") &
   GAME_PID=$!
   WID=$("$E2E_HELPERS/wait_frame" "$GAME_PID" "Tarvish Game" 60) || status=$?
   case "$status" in
@@ -168,6 +173,27 @@ e2e_wait_still() {
   fail "$3"
 }
 e2e_start() { e2e_start_in "$REPO_ROOT"; }
+
+# The frames drawn so far by the game e2e_start_in started.
+e2e_frames() {
+  local n
+  n=$(tr -d ' ' <"$FRAMES" 2>/dev/null || true)
+  [[ $n =~ ^[0-9]+$ ]] || n=0
+  echo "$n"
+}
+
+# Waits until the game has drawn $1 more frames, up to 30 s: what stands
+# still over them (the clock while paused, the player after the win) would
+# have shown a change if it ran, every frame being a tick of the game's.
+e2e_wait_frames() {
+  local target=$(( $(e2e_frames) + $1 ))
+  for _ in $(seq 1 300); do
+    [ "$(e2e_frames)" -ge "$target" ] && return 0
+    e2e_alive || fail "the game has ended"
+    sleep 0.1
+  done
+  fail "the game did not draw $1 frames within 30 s (it is at $(e2e_frames))"
+}
 
 # Runs the game with no display at all (the checker, --save, --help and
 # the like), standard input empty; sets STATUS. A crash fails the test.

@@ -16,7 +16,7 @@ xdotool keydown w
 expect_line "re:Reached the goal in 0:0[0-9]\.[0-9]  New best!"
 # The player stands where it won, W still held: the view comes to rest.
 e2e_wait_still "$WORK/won.png" 0 "the view did not come to rest after the win"
-sleep 0.5
+e2e_wait_frames 30  # half a second of ticks, W held
 e2e_shot "$WORK/won_later.png"
 e2e_differ "$WORK/won.png" "$WORK/won_later.png"
 [ "$DIFFERING" -eq 0 ] || fail "the player moved after the win"

@@ -116,20 +116,27 @@ echo "--- the clock stands while paused and while another window has the focus"
 clock() { e2e_shot "$1"; convert "$1" -crop 120x22+0+26 +repage "$1.clock.png"; }
 same_clock() { [ "$(compare -metric AE "$1.clock.png" "$2.clock.png" null: 2>&1 | awk '{ printf "%d", $1 }')" -eq 0 ]; }
 xdotool keydown w; sleep 0.5; xdotool keyup w
-clock "$WORK/c1.png"; sleep 0.3; clock "$WORK/c2.png"
-same_clock "$WORK/c1.png" "$WORK/c2.png" && fail "the clock does not run"
+clock "$WORK/c1.png"
+running=""
+for _ in $(seq 1 75); do
+  clock "$WORK/c2.png"
+  same_clock "$WORK/c1.png" "$WORK/c2.png" || { running=yes; break; }
+  sleep 0.2
+done
+[ -n "$running" ] || fail "the clock does not run"
 xdotool key p
 e2e_wait_still "$WORK/p1.png" 0 "the paused view never came to rest"
 e2e_pixel "$WORK/p1.png" 400 300
 read -r r g b <<<"$PIXEL"
 [ $((r + g + b)) -lt 200 ] || fail "no pause panel in the middle ($r $g $b)"
-clock "$WORK/p1.png"; sleep 1; clock "$WORK/p2.png"
+# A second of the game's frames, each a tick: a running clock would show it.
+clock "$WORK/p1.png"; e2e_wait_frames 60; clock "$WORK/p2.png"
 same_clock "$WORK/p1.png" "$WORK/p2.png" || fail "the clock ran while paused"
 xdotool key p
 e2e_open_other
 xdotool windowfocus --sync "$OTHER"
 e2e_wait_still "$WORK/o1.png" 0 "the view never came to rest with the focus elsewhere"
-clock "$WORK/o1.png"; sleep 1; clock "$WORK/o2.png"
+clock "$WORK/o1.png"; e2e_wait_frames 60; clock "$WORK/o2.png"
 same_clock "$WORK/o1.png" "$WORK/o2.png" || fail "the clock ran while another window had the focus"
 xdotool windowfocus --sync "$WID"
 xdotool mousemove --window "$WID" 400 300 click 1

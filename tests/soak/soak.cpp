@@ -15,6 +15,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -84,9 +86,18 @@ int main(int argc, char** argv) {
   const double leastRate = argc > 3 ? std::atof(argv[3]) : 0.0;  // 0: not judged
   const double interval = 5.0;
 
-  // Best times go to a folder of the soak's own, never the user's.
+  // Best times go to a folder of the soak's own, never the user's, removed
+  // at the end.
   char data[] = "/tmp/tarvish_soak_XXXXXX";
-  if (mkdtemp(data) != nullptr) setenv("XDG_DATA_HOME", data, 1);
+  const bool ownData = mkdtemp(data) != nullptr;
+  if (ownData) setenv("XDG_DATA_HOME", data, 1);
+  struct RemovedAtEnd {
+    const char* folder;
+    ~RemovedAtEnd() {
+      std::error_code ignored;
+      if (folder != nullptr) std::filesystem::remove_all(folder, ignored);
+    }
+  } removedAtEnd{ownData ? data : nullptr};
 
   Game game{NoRun{}};
   std::FILE* quiet = std::freopen("/dev/null", "w", stdout);  // start-up's own lines

@@ -14,6 +14,10 @@
 #   disconnects, and a client that connects during the reset is refused. A
 #   test that runs a screenshot or xdotool and then starts the game would
 #   now and then find the game without a display.
+# - The session gets a runtime folder of its own (XDG_RUNTIME_DIR), removed
+#   at the end: the sound library of every game started in it keeps its
+#   files there, where it would otherwise leave a folder in /tmp at each
+#   start, and it neither reaches the user's sound server nor starts one.
 set -euo pipefail
 
 server_args="-screen 0 1024x768x24"
@@ -25,13 +29,15 @@ fi
 [ $# -gt 0 ] || { echo "usage: with_xvfb.sh [-s \"SERVER ARGUMENTS\"] COMMAND [ARGUMENT...]" >&2; exit 2; }
 
 log=$(mktemp /tmp/with_xvfb_XXXXXX)
+runtime=$(mktemp -d /tmp/with_xvfb_runtime_XXXXXX)
+printf 'autospawn = no\n' >"$runtime/client.conf"
 # The server's standard output is the pipe we read its display number from.
 # shellcheck disable=SC2086
 exec {from_server}< <(exec Xvfb -displayfd 1 -noreset -nolisten tcp $server_args 2>"$log")
 server_pid=$!
 stop_server() {
   kill "$server_pid" 2>/dev/null || true
-  rm -f "$log"
+  rm -rf "$log" "$runtime"
 }
 trap stop_server EXIT
 trap 'exit 129' HUP
@@ -46,6 +52,7 @@ fi
 exec {from_server}<&-
 export DISPLAY=":$number"
 unset XAUTHORITY  # the server takes local clients without a cookie
+export XDG_RUNTIME_DIR=$runtime PULSE_CLIENTCONFIG=$runtime/client.conf
 
 status=0
 "$@" || status=$?
