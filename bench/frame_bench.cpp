@@ -44,13 +44,12 @@ BenchMaze& mazeOfSize(int size) {
     maze.image = generatePerfectMaze(size, size, 7);
     game.sceneStack[1] = std::make_unique<Scene>();
     maze.scene = game.sceneStack[1].get();
-    glm::vec3 start(0.0f);
     int saved = dup(1);
     std::fflush(stdout);
     FILE* null = std::freopen("/dev/null", "w", stdout);
     (void)null;
-    maze.scene->buildFromCells(8.0f, kCell, start, game.textureProgram, game.mazeGrid,
-                               perfectMazeCells(size, 7), size, size);
+    game.mazeGrid =
+        maze.scene->buildFromCells(perfectMazeCells(size, 7), size, size, 8.0f, kCell, game.textureProgram).grid;
     std::fflush(stdout);
     dup2(saved, 1);
     close(saved);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "BenchSupport.h"
 #include "world/MazeImage.h"
@@ -62,16 +63,14 @@ void Scan(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<MazeCell> cells = pristine;
-    std::vector<std::vector<uint8_t>> grid;
-    glm::vec3 start(0.0f);
-    MazeMeshes meshes;
     size_t before = heapInUse();
     resetHeapPeak();
     state.ResumeTiming();
 
-    scanMaze(cells, size, size, 8.0f, 6.0f, start, grid, meshes, threads);
+    ScannedMaze scan = scanMaze(cells, size, size, 8.0f, 6.0f, ScanOptions{threads, nullptr});
 
     state.PauseTiming();
+    const MazeMeshes& meshes = scan.meshes;
     vertices = meshes.wall.positions.size() + meshes.grass.positions.size() +
                meshes.red.positions.size() + meshes.blue.positions.size() +
                meshes.wallTop.positions.size();
@@ -99,21 +98,14 @@ void ScanWarm(benchmark::State& state) {
   ScanThreads threads = threadsOf(state);
   const std::vector<MazeCell> pristine = perfectMazeCells(size, 7);
   std::vector<MazeCell> cells = pristine;
-  std::vector<std::vector<uint8_t>> grid;
-  MazeMeshes meshes;
-  glm::vec3 start(0.0f);
+  ScannedMaze scan;
   for (auto _ : state) {
     state.PauseTiming();
     std::copy(pristine.begin(), pristine.end(), cells.begin());
-    for (MeshArrays* m : {&meshes.wall, &meshes.grass, &meshes.red, &meshes.blue, &meshes.wallTop,
-                          &meshes.outside}) {
-      m->positions.clear();
-      m->uvs.clear();
-      m->normals.clear();
-    }
     state.ResumeTiming();
-    scanMaze(cells, size, size, 8.0f, 6.0f, start, grid, meshes, threads);
-    benchmark::DoNotOptimize(meshes.wall.positions.data());
+    // Into the arrays of the scan before, whose memory is touched already.
+    scan = scanMaze(cells, size, size, 8.0f, 6.0f, ScanOptions{threads, nullptr}, std::move(scan));
+    benchmark::DoNotOptimize(scan.meshes.wall.positions.data());
   }
   state.counters["cells/s"] =
       benchmark::Counter(static_cast<double>(size) * size, benchmark::Counter::kIsIterationInvariantRate);
@@ -134,9 +126,7 @@ void BuildAndUpload(benchmark::State& state) {
     state.ResumeTiming();
 
     Scene scene;
-    glm::vec3 start(0.0f);
-    std::vector<std::vector<uint8_t>> grid;
-    scene.buildFromCells(8.0f, 6.0f, start, game.textureProgram, grid, cells, size, size);
+    scene.buildFromCells(cells, size, size, 8.0f, 6.0f, game.textureProgram);
     glFinish();
 
     state.PauseTiming();

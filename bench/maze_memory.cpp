@@ -21,9 +21,7 @@ int main(int argc, char** argv) {
   size_t vertices = 0;
   {
     Scene scene;
-    glm::vec3 start(0.0f);
-    std::vector<std::vector<uint8_t>> grid;
-    scene.buildFromCells(8.0f, 6.0f, start, game.textureProgram, grid, cells, size, size);
+    scene.buildFromCells(cells, size, size, 8.0f, 6.0f, game.textureProgram);
     glFinish();
     for (const std::unique_ptr<Model>& m : scene.models) vertices += m->vertices.size();
     std::printf("%d x %d: %zu vertices, %.1f MB of vertex arrays, %.1f MB of heap after the build, "

@@ -36,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int width = maze.width, height = maze.height;
   std::vector<MazeCell>& cells = maze.cells;
   const float cellSize = 6.0f, wallHeight = 8.0f;
-  glm::vec3 start(-1.0f);
-  std::vector<std::vector<uint8_t>> grid;
-  MazeMeshes meshes;
-  scanMaze(cells, width, height, wallHeight, cellSize, start, grid, meshes);
+  ScannedMaze one = scanMaze(cells, width, height, wallHeight, cellSize);
+  const glm::vec3& start = one.start;
+  const CollisionGrid& grid = one.grid;
+  const MazeMeshes& meshes = one.meshes;
 
   check(grid.size() == static_cast<size_t>(width));
   for (const auto& column : grid) check(column.size() == static_cast<size_t>(height));
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkMesh(*m, lo, hiX, hiZ, wallHeight);
   check(meshes.hasWall == !meshes.wall.positions.empty());
   check(meshes.hasRed == !meshes.red.positions.empty());
-  check(meshes.hasRed || start == glm::vec3(-1.0f));
+  check(meshes.hasRed || start == glm::vec3(0.0f));
   // every floor quad has its grid entry
   size_t floors = (meshes.grass.positions.size() + meshes.red.positions.size() +
                    meshes.blue.positions.size()) / 6;
@@ -58,11 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(open == floors);
 
   // The scan with its rows split over two threads writes the same, byte for byte.
-  glm::vec3 start2(-1.0f);
-  std::vector<std::vector<uint8_t>> grid2;
-  MazeMeshes two;
-  scanMaze(cells, width, height, wallHeight, cellSize, start2, grid2, two, ScanThreads::Two);
-  check(grid2 == grid && start2 == start);
+  ScannedMaze split = scanMaze(cells, width, height, wallHeight, cellSize, ScanOptions{ScanThreads::Two, nullptr});
+  const MazeMeshes& two = split.meshes;
+  check(split.grid == grid && split.start == start);
   check(sameMesh(two.wall, meshes.wall) && sameMesh(two.grass, meshes.grass) &&
         sameMesh(two.red, meshes.red) && sameMesh(two.blue, meshes.blue) &&
         sameMesh(two.wallTop, meshes.wallTop) && sameMesh(two.outside, meshes.outside));

@@ -1,6 +1,7 @@
 #include "app/LevelLoad.h"
 
 #include <chrono>
+#include <utility>
 
 #include "world/RandomMaze.h"
 
@@ -87,8 +88,10 @@ void LevelLoad::run(float wallHeight, float cellSize) {
     rowsToPass = 2 * read.size.height;
     currentStage = Stage::Scanning;
     auto built = std::make_unique<Scene>();
-    built->scanCells(wallHeight, cellSize, start, grid, cells, read.size.width, read.size.height,
-                     &rowsPassed);
+    MazeLayout layout =
+        built->scanCells(cells, read.size.width, read.size.height, wallHeight, cellSize, &rowsPassed);
+    grid = std::move(layout.grid);
+    start = layout.start;
     scene = std::move(built);
   }
   // The level is scanned: the pixels are done with (a reading alone keeps

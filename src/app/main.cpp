@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/CheckCommand.h"
-#include "app/CommandLine.h"
+#include "cli/CheckCommand.h"
+#include "cli/CommandLine.h"
 #include "app/Game.h"
 #include "app/Panels.h"
-#include "app/RandomMazeCommand.h"
+#include "cli/RandomMazeCommand.h"
 #include "app/Settings.h"
 #include "base/AssetPaths.h"
 #include "base/PrintablePath.h"

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -404,11 +405,21 @@ void faultIn(std::vector<T>& v, size_t first, size_t end) {
 
 }  // namespace
 
-void scanMaze(const std::vector<MazeCell>& cells, int width, int height, float wallHeight,
-              float cellSize, glm::vec3& startPoint, std::vector<std::vector<uint8_t>>& mazeGrid,
-              MazeMeshes& out, ScanThreads threads, std::atomic<int>* rowsPassed) {
+ScannedMaze scanMaze(const std::vector<MazeCell>& cells, int width, int height, float wallHeight,
+                     float cellSize, const ScanOptions& options, ScannedMaze recycled) {
+  ScannedMaze result = std::move(recycled);
+  MazeMeshes& out = result.meshes;
+  for (int i = 0; i < kScanArrays; ++i) {
+    MeshArrays& m = arrayOf(out, i);
+    m.positions.clear();
+    m.uvs.clear();
+    m.normals.clear();
+  }
+  result.start = glm::vec3(0.0f);
+  CollisionGrid& mazeGrid = result.grid;
   mazeGrid.assign(static_cast<size_t>(width), std::vector<uint8_t>(static_cast<size_t>(height), 0));
-  Grid g{cells, width, height, rowsPassed};
+  const ScanThreads threads = options.threads;
+  Grid g{cells, width, height, options.rowsPassed};
   bool two = threads == ScanThreads::Two ||
              (threads == ScanThreads::Auto && height >= 2 &&
               static_cast<int64_t>(width) * height >= kThreadedScanCells);
@@ -480,11 +491,12 @@ void scanMaze(const std::vector<MazeCell>& cells, int width, int height, float w
   }
   if (lastRed >= 0) {
     int x = lastRed % width, y = lastRed / width;
-    startPoint = glm::vec3(static_cast<float>(x) * cellSize, 0.0f, static_cast<float>(y) * cellSize);
+    result.start = glm::vec3(static_cast<float>(x) * cellSize, 0.0f, static_cast<float>(y) * cellSize);
   }
   out.hasWall = total.quads[kWallMesh] > 0;
   out.hasRed = total.quads[kRedMesh] > 0;
   out.hasBlue = total.quads[kBlueMesh] > 0;
   out.hasWallTop = total.quads[kWallTopMesh] > 0;
   out.hasOutside = total.quads[kOutsideArray] > 0;
+  return result;
 }

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "world/CellColours.h"
+#include "world/Collision.h"
 #include "world/MazeCulling.h"
 
 // The maze builder's arithmetic, free of OpenGL: pixels in, the wall and
@@ -86,19 +87,32 @@ MazeStart findMazeStart(const std::vector<MazeCell>& cells, int width, int heigh
 enum class ScanThreads : uint8_t { Auto, One, Two };
 constexpr int64_t kThreadedScanCells = 256 * 256;
 
+// What the scan makes of a maze: the meshes, the collision grid (width
+// columns of height entries, 1 for floor, 0 otherwise) and where the player
+// starts: the centre of the last red cell, when there is one
+// (meshes.hasRed), else the origin.
+struct ScannedMaze {
+  MazeMeshes meshes;
+  CollisionGrid grid;
+  glm::vec3 start{0.0f};
+};
+
+struct ScanOptions {
+  ScanThreads threads = ScanThreads::Auto;
+  // With it, each row counted and each row written adds one to it as it
+  // goes (2 x height in all), for a loading screen on another thread.
+  std::atomic<int>* rowsPassed = nullptr;
+};
+
 // Scans `cells` (height rows of width cells) row by row: floor quads per
-// floor cell, wall quads merged along maximal runs, the grid resized to
-// width columns of height entries (1 for floor, 0 otherwise), and the start
-// point set to the centre of the last red cell, if any. Wall tops: every
-// maximal run of wall cells along a row that the row above does not hold
-// too gets one upward quad at wallHeight, reaching down over the rows below
-// that hold the same run, written when the scan reaches the run's first
-// cell. On two threads the rows are split in halves: each half is counted
-// and written on its own thread, the lower half from where the upper
-// half's counts end. With rowsPassed, each row counted and each row written
-// adds one to it as it goes (2 x height in all), for a loading screen on
-// another thread.
-void scanMaze(const std::vector<MazeCell>& cells, int width, int height, float wallHeight,
-              float cellSize, glm::vec3& startPoint, std::vector<std::vector<uint8_t>>& mazeGrid,
-              MazeMeshes& out, ScanThreads threads = ScanThreads::Auto,
-              std::atomic<int>* rowsPassed = nullptr);
+// floor cell, wall quads merged along maximal runs, the grid and the start.
+// Wall tops: every maximal run of wall cells along a row that the row above
+// does not hold too gets one upward quad at wallHeight, reaching down over
+// the rows below that hold the same run, written when the scan reaches the
+// run's first cell. On two threads the rows are split in halves: each half
+// is counted and written on its own thread, the lower half from where the
+// upper half's counts end. `recycled`, an earlier scan's result, lends its
+// arrays' memory to this one (what they held is dropped).
+ScannedMaze scanMaze(const std::vector<MazeCell>& cells, int width, int height, float wallHeight,
+                     float cellSize, const ScanOptions& options = ScanOptions{},
+                     ScannedMaze recycled = ScannedMaze{});

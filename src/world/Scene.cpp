@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdio>
+#include <utility>
 
 #include "base/AssetPaths.h"
 #include "world/MazeRun.h"
@@ -16,22 +17,22 @@ void Scene::addModel(std::unique_ptr<Model> model) {
   instances.push_back(std::move(instance));
 }
 
-bool Scene::buildFromCells(float wallHeight, float cellSize, glm::vec3& startPoint,
-                           GLuint program, std::vector<std::vector<uint8_t>>& mazeGrid,
-                           const std::vector<MazeCell>& cells, int width, int height) {
-  scanCells(wallHeight, cellSize, startPoint, mazeGrid, cells, width, height);
+MazeLayout Scene::buildFromCells(const std::vector<MazeCell>& cells, int width, int height,
+                                 float wallHeight, float cellSize, GLuint program) {
+  MazeLayout layout = scanCells(cells, width, height, wallHeight, cellSize);
   makeModels(program, false);
-  return true;
+  return layout;
 }
 
-void Scene::scanCells(float wallHeight, float cellSize, glm::vec3& startPoint,
-                      std::vector<std::vector<uint8_t>>& mazeGrid,
-                      const std::vector<MazeCell>& cells, int width, int height,
-                      std::atomic<int>* rowsPassed) {
+MazeLayout Scene::scanCells(const std::vector<MazeCell>& cells, int width, int height,
+                            float wallHeight, float cellSize, std::atomic<int>* rowsPassed) {
   assert(cells.size() == static_cast<size_t>(width) * static_cast<size_t>(height) &&
          "a maze's cells are its width times its height");
-  scanMaze(cells, width, height, wallHeight, cellSize, startPoint, mazeGrid, scanned,
-           ScanThreads::Auto, rowsPassed);
+  ScanOptions options;
+  options.rowsPassed = rowsPassed;
+  ScannedMaze scan = scanMaze(cells, width, height, wallHeight, cellSize, options);
+  scanned = std::move(scan.meshes);
+  MazeLayout layout{std::move(scan.grid), scan.start};
   start = findMazeStart(cells, width, height);
   mazeWidth = width;
   mazeHeight = height;
@@ -39,6 +40,7 @@ void Scene::scanCells(float wallHeight, float cellSize, glm::vec3& startPoint,
   cellKinds.resize(cells.size());
   for (size_t i = 0; i < cells.size(); ++i) cellKinds[i] = static_cast<uint8_t>(classifyCell(cells[i]));
   markers.build(cellKinds, width, height, cellSize);
+  return layout;
 }
 
 void Scene::makeModels(GLuint program, bool inPieces) {

@@ -12,6 +12,14 @@
 #include "world/MazeCulling.h"
 #include "world/MazeScan.h"
 
+// What a scanned maze gives the game beside its scene: the collision grid
+// (grid[column][row], 0 solid) and the centre of its red start cell, or the
+// origin without one (Scene::start then says where to stand instead).
+struct MazeLayout {
+  CollisionGrid grid;
+  glm::vec3 start{0.0f};
+};
+
 // A model placed in the world.
 struct SceneInstance {
   int32_t modelIndex = 0;
@@ -50,11 +58,9 @@ class Scene {
   // Builds a maze image's cells (height rows of width, world/MazeImage.h)
   // into its models (walls if any, grass always, red and blue if found, then
   // the wall tops if there is a wall, then the border's outer faces if there
-  // is a wall on the border), fills mazeGrid and sets startPoint to the
-  // start cell if there is one.
-  bool buildFromCells(float wallHeight, float cellSize, glm::vec3& startPoint, GLuint program,
-                      std::vector<std::vector<uint8_t>>& mazeGrid,
-                      const std::vector<MazeCell>& cells, int width, int height);
+  // is a wall on the border). Returns the collision grid and the start.
+  MazeLayout buildFromCells(const std::vector<MazeCell>& cells, int width, int height,
+                            float wallHeight, float cellSize, GLuint program);
 
   // buildFromCells in its three steps, for a level made behind the loading
   // screen. scanCells needs no OpenGL (any thread): the scan, the start,
@@ -63,9 +69,8 @@ class Scene {
   // them, uploaded at once, or with inPieces left empty for uploadPiece to
   // fill a piece at a time; the scene draws each model once it is in.
   // With rowsPassed, the scan's progress goes there (see scanMaze).
-  void scanCells(float wallHeight, float cellSize, glm::vec3& startPoint,
-                 std::vector<std::vector<uint8_t>>& mazeGrid, const std::vector<MazeCell>& cells,
-                 int width, int height, std::atomic<int>* rowsPassed = nullptr);
+  MazeLayout scanCells(const std::vector<MazeCell>& cells, int width, int height, float wallHeight,
+                       float cellSize, std::atomic<int>* rowsPassed = nullptr);
   void makeModels(GLuint program, bool inPieces);
   // Uploads at most `bytes` more of the models' arrays; true once all are in.
   bool uploadPiece(size_t bytes);

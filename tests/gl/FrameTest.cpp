@@ -15,8 +15,7 @@ struct FrameTest : testing::Test {
     captureStdout([&] {
       game.sceneStack.resize(9);
       game.sceneStack[1] = std::make_unique<Scene>();
-      game.sceneStack[1]->buildFromCells(8.0f, 6.0f, game.player.position, game.textureProgram,
-                                         game.mazeGrid, floor, 9, 9);
+      game.mazeGrid = game.sceneStack[1]->buildFromCells(floor, 9, 9, 8.0f, 6.0f, game.textureProgram).grid;
       game.buildSkybox(500.0f);
       game.particles.init(game.particleProgram);
       fillParticleColors(game.particles.colors);

@@ -39,8 +39,10 @@ Scene* buildMazeLevel(Game& game, MazeImage& maze, float wallHeight, float cell)
   game.sceneStack[1] = std::make_unique<Scene>();
   Scene* scene = game.sceneStack[1].get();
   captureStdout([&] {
-    scene->buildFromCells(wallHeight, cell, game.player.position, game.textureProgram,
-                          game.mazeGrid, cells, maze.width, maze.height);
+    MazeLayout layout = scene->buildFromCells(cells, maze.width, maze.height, wallHeight, cell,
+                                              game.textureProgram);
+    game.mazeGrid = std::move(layout.grid);
+    game.player.position = layout.start;
   });
   return scene;
 }

@@ -166,12 +166,10 @@ TEST(Mipmaps, TheFontsLevelsAreTheRenderersOwn) {
 TEST(LevelLoading, PiecesUploadWhatOneUploadDoes) {
   const std::vector<MazeCell> cells = mazeCellsOf(generateRandomMaze(41, 5));
   Scene atOnce, inPieces;
-  glm::vec3 start(0.0f);
-  std::vector<std::vector<uint8_t>> grid;
   GLuint program = testGame().textureProgram;
   captureStdout([&] {
-    atOnce.buildFromCells(8.0f, 6.0f, start, program, grid, cells, 41, 41);
-    inPieces.scanCells(8.0f, 6.0f, start, grid, cells, 41, 41);
+    atOnce.buildFromCells(cells, 41, 41, 8.0f, 6.0f, program);
+    inPieces.scanCells(cells, 41, 41, 8.0f, 6.0f);
     inPieces.makeModels(program, true);
   });
   ASSERT_EQ(inPieces.models.size(), atOnce.models.size());

@@ -6,7 +6,7 @@
 #include "GlTestMain.h"
 #include "SteppedGame.h"
 #include "TempFiles.h"
-#include "app/RandomMazeCommand.h"
+#include "cli/RandomMazeCommand.h"
 #include "world/MazeRun.h"
 #include "world/RandomMaze.h"
 

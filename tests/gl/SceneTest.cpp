@@ -67,16 +67,14 @@ TEST(Scene, PixelsAreReadInTheirOwnColours) {
 TEST(Scene, BuildFromCellsMakesTheModelsInOrder) {
   MazeRows maze = mazeFromRows({"#####", "#R.B#", "#g#.#", "#####"});
   Scene scene;
-  glm::vec3 start(0.0f);
-  std::vector<std::vector<uint8_t>> grid;
-  bool ok = false;
+  MazeLayout layout;
   std::string out = captureStdout([&] {
-    ok = scene.buildFromCells(8.0f, 6.0f, start, testGame().textureProgram, grid, maze.cells,
-                              maze.width, maze.height);
+    layout = scene.buildFromCells(maze.cells, maze.width, maze.height, 8.0f, 6.0f,
+                                  testGame().textureProgram);
   });
-  EXPECT_TRUE(ok);
   EXPECT_EQ(out, "");  // building prints nothing; the loading around it does
-  EXPECT_EQ(start, glm::vec3(6, 0, 6));
+  EXPECT_EQ(layout.start, glm::vec3(6, 0, 6));
+  const CollisionGrid& grid = layout.grid;
   ASSERT_EQ(grid.size(), 5u);
   EXPECT_EQ(grid[1][1], 1);
   EXPECT_EQ(grid[1][2], 0);  // the hole

@@ -80,9 +80,9 @@ TEST(LoadingScreen, WhenItShowsAndHowFarTheBarIs) {
 TEST(LevelLoad, TheScannedLevelIsTheOneScannedThenAndThere) {
   const std::vector<MazeCell> cells = mazeCellsOf(generateRandomMaze(61, 3));
   Scene direct;
-  glm::vec3 start(0.0f);
-  std::vector<std::vector<uint8_t>> grid;
-  direct.scanCells(8.0f, 6.0f, start, grid, cells, 61, 61);
+  MazeLayout layout = direct.scanCells(cells, 61, 61, 8.0f, 6.0f);
+  const glm::vec3 start = layout.start;
+  const CollisionGrid& grid = layout.grid;
 
   LevelLoad load;
   load.startRandom(61, 3, 8.0f, 6.0f);
@@ -121,10 +121,7 @@ TEST(LevelLoad, TheScanCountsEveryRowTwice) {
   const std::vector<MazeCell> cells = mazeCellsOf(generateRandomMaze(41, 8));
   for (ScanThreads threads : {ScanThreads::One, ScanThreads::Two}) {
     std::atomic<int> rows{0};
-    MazeMeshes meshes;
-    glm::vec3 start(0.0f);
-    std::vector<std::vector<uint8_t>> grid;
-    scanMaze(cells, 41, 41, 8.0f, 6.0f, start, grid, meshes, threads, &rows);
+    scanMaze(cells, 41, 41, 8.0f, 6.0f, ScanOptions{threads, &rows});
     EXPECT_EQ(rows.load(), 82);
   }
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MazeRows.h"
-#include "app/CheckCommand.h"
+#include "cli/CheckCommand.h"
 #include "world/MazeCheck.h"
 #include "world/MazeCheckPicture.h"
 #include "world/TinyFont.h"

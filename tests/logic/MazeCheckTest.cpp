@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "MazeRows.h"
-#include "app/CheckCommand.h"
+#include "cli/CheckCommand.h"
 #include "base/CellKind.h"
 #include "world/CellColours.h"
 #include "world/MazeCheck.h"

@@ -43,9 +43,7 @@ Maze scan(const std::string& name, int width, int height, const std::function<ch
   m.name = name;
   m.width = width;
   m.height = height;
-  std::vector<std::vector<uint8_t>> grid;
-  glm::vec3 start(0.0f);
-  scanMaze(cells, width, height, kWallHeight, kCell, start, grid, m.meshes);
+  m.meshes = scanMaze(cells, width, height, kWallHeight, kCell).meshes;
   return m;
 }
 

@@ -8,7 +8,7 @@
 
 #include "ImageFixtures.h"
 #include "MazeRows.h"
-#include "app/CheckCommand.h"
+#include "cli/CheckCommand.h"
 #include "gfx/ImageEncode.h"
 #include "world/MazeCheck.h"
 #include "world/MazeFix.h"

@@ -12,19 +12,13 @@ namespace {
 
 // Builds a maze from rows of letters: # wall, . grass, R start, B blue,
 // g green (an empty cell), n a near-white (255, 255, 254) cell.
-struct Built {
-  MazeMeshes meshes;
-  std::vector<std::vector<uint8_t>> grid;
-  glm::vec3 start{-1.0f, -1.0f, -1.0f};
-};
+using Built = ScannedMaze;
 
 Built build(const std::vector<std::string>& rows, float wallHeight = 8.0f, float cellSize = 6.0f) {
   MazeRows m = mazeFromRows(rows);
   int width = m.width, height = m.height;
   std::vector<MazeCell>& cells = m.cells;
-  Built b;
-  scanMaze(cells, width, height, wallHeight, cellSize, b.start, b.grid, b.meshes);
-  return b;
+  return scanMaze(cells, width, height, wallHeight, cellSize);
 }
 
 struct Vertex {
@@ -53,7 +47,7 @@ TEST(MazeScan, FourByThreeExampleVertexByVertex) {
     ASSERT_EQ(b.grid[x].size(), 3u);
     for (int y = 0; y < 3; ++y) EXPECT_EQ(b.grid[x][y], (y == 1 && (x == 1 || x == 2)) ? 1 : 0);
   }
-  EXPECT_EQ(b.start, glm::vec3(-1.0f));  // no red pixel: left as it was
+  EXPECT_EQ(b.start, glm::vec3(0.0f));  // no red pixel: the origin
 
   const MeshArrays& w = b.meshes.wall;
   ASSERT_EQ(w.positions.size(), 24u);
@@ -273,7 +267,7 @@ TEST(MazeScan, EmptyImageGivesAnEmptyGrid) {
   EXPECT_TRUE(b.grid.empty());
   EXPECT_FALSE(b.meshes.hasWall);
   EXPECT_TRUE(b.meshes.grass.positions.empty());
-  EXPECT_EQ(b.start, glm::vec3(-1.0f));
+  EXPECT_EQ(b.start, glm::vec3(0.0f));
 }
 
 TEST(MazeScan, SizeLimit) {

@@ -14,11 +14,7 @@
 
 namespace {
 
-struct Scanned {
-  MazeMeshes meshes;
-  std::vector<std::vector<uint8_t>> grid;
-  glm::vec3 start{-1.0f, -1.0f, -1.0f};
-};
+using Scanned = ScannedMaze;
 
 struct Cells {
   std::string name;
@@ -44,9 +40,7 @@ Cells cellsOf(const std::string& name, int width, int height, const std::functio
 }
 
 Scanned scan(const Cells& c, ScanThreads threads) {
-  Scanned s;
-  scanMaze(c.cells, c.width, c.height, 8.0f, 6.0f, s.start, s.grid, s.meshes, threads);
-  return s;
+  return scanMaze(c.cells, c.width, c.height, 8.0f, 6.0f, ScanOptions{threads, nullptr});
 }
 
 template <typename T>

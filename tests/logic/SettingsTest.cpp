@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/Camera.h"
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "app/KeyBindings.h"
 #include "app/Panels.h"
 #include "app/Settings.h"

@@ -1,4 +1,4 @@
-#include "app/RandomMazeCommand.h"
+#include "cli/RandomMazeCommand.h"
 
 #include <cstdio>
 

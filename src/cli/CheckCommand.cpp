@@ -1,4 +1,4 @@
-#include "app/CheckCommand.h"
+#include "cli/CheckCommand.h"
 
 #include <sys/stat.h>
 
