@@ -6,12 +6,9 @@
 
 #include "world/MazeGenerator.h"
 
-bool LevelSource::preload(std::string& reason) {
+bool LevelSource::preload(const LoadedImage& header, std::string& reason) {
   // A large maze that looks readable is read later, while the window opens.
-  LoadedImage header = readImageHeader(path.c_str(), mazeImageLimits());
-  if (header.result == ImageLoadResult::Loaded &&
-      int64_t{header.size.width} * header.size.height > kReadBeforeWindowCells)
-    return true;
+  if (isLarge(header)) return true;
   // Before start-up: Allegro's clock does not run yet.
   auto t0 = std::chrono::steady_clock::now();
   preloaded = loadMazeCells(path.c_str(), cells);

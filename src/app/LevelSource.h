@@ -39,9 +39,15 @@ struct LevelSource {
   // be read after all.
   bool readFailed = false;
 
-  // Reads `path` now. False when it cannot be read, with the reason (see
+  // Reads `path` now, unless its header (read already) says it is large.
+  // False when it cannot be read, with the reason (see
   // describeMazeLoadFailure) in `reason`.
-  bool preload(std::string& reason);
+  bool preload(const LoadedImage& header, std::string& reason);
+  // Whether a maze of this header is read behind the loading screen.
+  static bool isLarge(const LoadedImage& header) {
+    return header.result == ImageLoadResult::Loaded &&
+           int64_t{header.size.width} * header.size.height > kReadBeforeWindowCells;
+  }
 };
 
 // A seed for a random maze when none was given: from the clock and the

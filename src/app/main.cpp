@@ -51,14 +51,11 @@ std::string settingsPathOf(const CommandLine& command) {
 namespace {
 
 // A level of more than LevelSource::kReadBeforeWindowCells cells: a random
-// maze that size, or a maze image whose header says so.
-bool isLargeLevel(const CommandLine& command) {
+// maze that size, or a maze image whose header (read once, here) says so.
+bool isLargeLevel(const CommandLine& command, const LoadedImage& header) {
   const int64_t limit = LevelSource::kReadBeforeWindowCells;
   if (command.randomSize > 0) return int64_t{command.randomSize} * command.randomSize > limit;
-  if (command.maze.empty()) return false;
-  LoadedImage header = readImageHeader(command.maze.c_str(), mazeImageLimits());
-  return header.result == ImageLoadResult::Loaded &&
-         int64_t{header.size.width} * header.size.height > limit;
+  return LevelSource::isLarge(header);
 }
 
 // A large maze's vertex arrays fill up to two gigabytes, the renderer's copy
@@ -120,8 +117,13 @@ int main(int argc, char** argv) {
       break;
   }
 
+  // The header of the maze named, read once: whether it is large, and what
+  // the level reads before the window opens.
+  LoadedImage header;
+  if (command.action == CommandLine::Action::Play && !command.maze.empty())
+    header = readImageHeader(command.maze.c_str(), mazeImageLimits());
   // Before anything is drawn or read for good (the seed included).
-  if (command.action == CommandLine::Action::Play && isLargeLevel(command))
+  if (command.action == CommandLine::Action::Play && isLargeLevel(command, header))
     restartWithHugePages(argv);
 
   // A random maze: its seed as given, or drawn (and printed with the maze).
@@ -140,7 +142,7 @@ int main(int argc, char** argv) {
   Settings settings = loadSettings(settingsPathOf(command), !command.settings.empty());
   if (!level.path.empty()) {
     std::string reason;
-    if (!level.preload(reason)) {
+    if (!level.preload(header, reason)) {
       std::fprintf(stderr, "tarvish: maze image %s: %s\n", printablePath(level.path).c_str(),
                    reason.c_str());
       return 2;
