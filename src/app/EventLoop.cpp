@@ -8,6 +8,10 @@ void Game::runEventLoop() {
     ALLEGRO_EVENT event;
     al_wait_for_event(eventQueue, &event);
     handleEvent(event);
+    // A change of level asked for by a key or by the tick's watcher is
+    // carried out here, between events: never inside the handler or the
+    // tick that asked, so nothing of the level it replaces is in use.
+    if (level.changeAsked()) carryOutLevelChange();
     // Ticks are never skipped, frames are: draw only once the queue has run
     // dry, so timer events that piled up behind a slow frame all tick first.
     if (redraw && al_is_event_queue_empty(eventQueue)) {
@@ -91,9 +95,14 @@ int letterOf(KeyAction action) {
     default: return -1;
   }
 }
+
+bool isHeld(KeyAction action) {
+  return letterOf(action) >= 0 || action == KeyAction::Run;
+}
 }  // namespace
 
 void Game::onKeyDown(int keycode) {
+  if (pressHeldKey(keycode)) return;
   // The keys that keep their meanings, whatever the bindings.
   switch (keycode) {
     case ALLEGRO_KEY_F1:
@@ -101,13 +110,6 @@ void Game::onKeyDown(int keycode) {
       return;
     case ALLEGRO_KEY_F11:
       toggleFullscreen();
-      return;
-    case ALLEGRO_KEY_SPACE:
-      spaceDown = true;
-      return;
-    case ALLEGRO_KEY_LCTRL:
-    case ALLEGRO_KEY_RCTRL:
-      ctrlDown = true;
       return;
     case ALLEGRO_KEY_ALT:
       freeCameraPlayerControl = !freeCameraPlayerControl;
@@ -119,20 +121,11 @@ void Game::onKeyDown(int keycode) {
   // While paused only the pause key does anything.
   if (panels.paused && action != KeyAction::Pause) return;
   switch (action) {
-    case KeyAction::Forward:
-    case KeyAction::Back:
-    case KeyAction::Left:
-    case KeyAction::Right:
-      letterKeys[static_cast<size_t>(letterOf(action))] = true;
-      break;
-    case KeyAction::Run:
-      shiftDown = true;
-      break;
     case KeyAction::Camera:
       nextCameraMode();
       break;
     case KeyAction::Restart:
-      restartRun();
+      presses.restart = true;  // the next tick starts again
       break;
     case KeyAction::Minimap:
       mapView.toggle();
@@ -144,11 +137,36 @@ void Game::onKeyDown(int keycode) {
         pauseGame();
       break;
     case KeyAction::NextMaze:
-      startNextMaze();  // only after escaping a random maze
+      // Only after escaping a random maze; carried out by the event loop.
+      if (canStartNextMaze()) level.ask(LevelChange::Next);
       break;
-    case KeyAction::Count:
+    default:
       break;
   }
+}
+
+bool Game::pressHeldKey(int keycode) {
+  switch (keycode) {
+    case ALLEGRO_KEY_SPACE:
+      spaceDown = true;
+      return true;
+    case ALLEGRO_KEY_LCTRL:
+    case ALLEGRO_KEY_RCTRL:
+      ctrlDown = true;
+      return true;
+    default:
+      break;
+  }
+  const KeyAction action = settings.keys.actionOf(keycode);
+  if (!isHeld(action)) return false;
+  settings.keys.press(keycode);
+  // While paused the movement keys do nothing.
+  if (panels.paused) return true;
+  if (action == KeyAction::Run)
+    shiftDown = true;
+  else
+    letterKeys[static_cast<size_t>(letterOf(action))] = true;
+  return true;
 }
 
 void Game::onKeyUp(int keycode) {
@@ -184,7 +202,8 @@ void Game::onKeyUp(int keycode) {
 }
 
 // Back to the start cell, facing and looking as at the start, the clock at
-// zero; the camera mode and the particles stay as they are.
+// zero, a new run recorded; the camera mode and the particles stay as they
+// are.
 void Game::restartRun() {
   const RunSession::StartPose& start = session.start;
   player.boxCenter = (start.position - player.position) + player.boxCenter;
@@ -194,6 +213,7 @@ void Game::restartRun() {
   cameraYaw = start.cameraYaw;
   cameraPitch = kStartCameraPitch;
   session.restart();
+  recorder.begin();
   mapView.seen.clear();
   lookAround();
 }

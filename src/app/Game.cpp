@@ -31,8 +31,8 @@ const char* glText(GLenum name) {
 
 Game::Game(NoRun) {}
 
-Game::Game(LevelSource source, Settings chosen)
-    : settings(std::move(chosen)), level(std::move(source)) {
+Game::Game(LevelSource source, Settings chosen) : settings(std::move(chosen)) {
+  level.source = std::move(source);
   startAndPlay();
 }
 
@@ -48,7 +48,7 @@ void Game::startAndPlay() {
   counters.started = true;
   setDefaults();
   loadScene();
-  loading.files.stop();  // everything start-up read ahead is loaded or dropped
+  startupFiles.stop();  // everything start-up read ahead is loaded or dropped
   // What start-up's threads decoded, imported and scanned is freed, but the
   // allocator keeps a freed thread's memory for it: handed back now.
   malloc_trim(0);
@@ -83,8 +83,8 @@ void Game::preloadStartupFiles() {
   images.push_back(assetPath(asset::kFontAtlas));
   // Within the largest texture sides any OpenGL is likely to take: an image
   // over them is read again by its loader, against the display's own limit.
-  loading.files.start(assetPath(asset::kPlayerModel), images, ImageLimits{8192, int64_t{8192} * 8192});
-  setActiveAssetPreload(&loading.files);
+  startupFiles.start(assetPath(asset::kPlayerModel), images, ImageLimits{8192, int64_t{8192} * 8192});
+  setActiveAssetPreload(&startupFiles);
 }
 
 int Game::initialize() {

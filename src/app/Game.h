@@ -11,15 +11,16 @@
 #include "app/AllegroWindow.h"
 #include "app/FrameRate.h"
 #include "app/GameCounters.h"
-#include "app/LevelSource.h"
-#include "app/Loading.h"
-#include "app/LevelWatcher.h"
+#include "app/Level.h"
 #include "app/MapView.h"
 #include "app/Panels.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
-#include "app/WindowState.h"
+#include "app/RunRecorder.h"
 #include "app/RunSession.h"
+#include "app/TickInput.h"
+#include "app/WindowState.h"
+#include "gfx/AssetPreload.h"
 #include "gfx/GL.h"
 #include "overlay/Gui.h"
 #include "overlay/OverlayLayout.h"
@@ -94,9 +95,12 @@ class Game {
   Player player;
   Model skyboxModel;
 
-  // Start-up's files read ahead, the level read and scanned on a thread of
-  // its own, and the loading screen meanwhile.
-  Loading loading;
+  // Start-up's model and images, read on a second thread while the window
+  // opens; stopped once the first level stands.
+  AssetPreload startupFiles;
+  // The level being played and the way to the next: what it is made from,
+  // the image watched for saves, the change asked for, its loading.
+  Level level;
 
   // Whether start-up got going, the ticks, frames and OpenGL errors.
   GameCounters counters;
@@ -104,10 +108,10 @@ class Game {
   // What the player set (settings.ini): the mouse, the view, the window,
   // the volume and the key bindings, with what is held down.
   Settings settings;
-  // The maze to play: the shipped one, or the command line's, read ahead.
-  LevelSource level;
-  // The maze image played, watched for saves over it.
-  LevelWatcher levelWatcher;
+  // R since the last tick: acted on by the next one.
+  TickPresses presses;
+  // The run's input tick by tick, and the state each led to.
+  RunRecorder recorder;
   // Focus, pointer and fullscreen.
   WindowState windowState;
   // The pause and the controls panels.
@@ -138,8 +142,8 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   // Start-up.
-  // Starts loading.files on the files start-up loads, and makes it the one the
-  // loaders ask.
+  // Starts startupFiles on the files start-up loads, and makes it the one
+  // the loaders ask.
   void preloadStartupFiles();
   int initialize();
   int createDisplay();
@@ -159,38 +163,43 @@ class Game {
   // The overlay's text, minimap and panel, once: last in loadScene, or
   // earlier for a loading screen.
   void makeOverlay();
-  // The maze `level` names built into scene 1, the player on its start,
-  // its goal and best time: part of loadScene, and again for the next
-  // random maze.
+
+  // The level (app/Level.cpp, read top to bottom). The level that
+  // level.source names, from its reading to its run: at start-up (its work
+  // began while the window opened, startLevelLoad) and for the next random
+  // maze.
   void loadLevel();
-  // Starts loading.level on the level `level` names (at start-up before the
-  // window opens, so the maze is read and scanned meanwhile).
   void startLevelLoad();
-  // Waits for loading.level, keeping the window alive (pumpLoadingEvents) and
-  // showing the loading screen once it takes a while; false when the game
-  // is ending (the window closed or Escape), its work thrown away.
-  bool waitForLevelLoad();
-  // Puts loading.level's scene (or, for a maze that could not be read, an
-  // empty level) into scene 1, uploaded, the player on its start, and
-  // starts its run: the rest of loadLevel.
-  void installLevel(const std::string& path, const LoadedImage& load);
-  // Makes the scene's models and uploads them in pieces, the loading
-  // screen between them.
-  void uploadLevel(Scene& scene);
-  // The events that come while a level loads, all handled as in play but
-  // the ticks.
-  void pumpLoadingEvents();
-  // A frame of the loading screen, when one is due; `done` is how far the
-  // stage is, 0 to 1.
-  void showLoadingScreen(LoadingStage stage, double done);
+  // Carries out the change of level asked for, if any: the event loop's,
+  // between events.
+  void carryOutLevelChange();
+  // After escaping a random maze, N asks for the next one (the same size,
+  // the next seed), built as at start-up, the run started afresh.
+  bool canStartNextMaze() const;
+  void playNextMaze();
   // The watched maze image changed: read again and rebuilt, the player
   // kept where it stands if that is still floor; a file that does not read
   // leaves the level as it was, with one line.
   void reloadLevel();
-  // After escaping a random maze, N plays the next one (the same size, the
-  // next seed), built as at start-up, the run started afresh.
-  bool canStartNextMaze() const;
-  void startNextMaze();
+  // Waits for level.load, keeping the window alive (pumpLoadingEvents) and
+  // showing the loading screen once it takes a while; empty when the game
+  // is ending (the window closed or Escape), its work thrown away.
+  std::optional<LoadedLevel> waitForLevel();
+  // The loaded level uploaded into scene 1 (or, for a maze that could not
+  // be read, an empty level), its grid in mazeGrid, the player on its
+  // start, and its run started.
+  void installLevel(const std::string& path, LoadedLevel&& loaded);
+  // Makes the scene's models and uploads them in pieces, the loading
+  // screen between them.
+  void uploadLevel(Scene& scene);
+  // The events that come while a level loads: the window is kept alive,
+  // the held keys and buttons and the pointer followed, Escape and the
+  // close box end the game; no game action runs, no tick.
+  void pumpLoadingEvents();
+  void handleLoadingEvent(const ALLEGRO_EVENT& event);
+  // A frame of the loading screen, when one is due; `done` is how far the
+  // stage is, 0 to 1.
+  void showLoadingScreen(LoadingStage stage, double done);
   // Start-up, the first scene and the event loop: what the constructors run.
   void startAndPlay();
 
@@ -198,6 +207,9 @@ class Game {
   void runEventLoop();
   void handleEvent(const ALLEGRO_EVENT& event);
   void onKeyDown(int keycode);
+  // A held key going down (moving, running, the free camera's rise and
+  // fall): its level, nothing else. False for a key that is not held.
+  bool pressHeldKey(int keycode);
   void onKeyUp(int keycode);
   void onMouseAxes(const ALLEGRO_MOUSE_EVENT& mouse);
   void onFocusLost();
@@ -211,14 +223,30 @@ class Game {
   // Lets go of every held key and button (start-up and focus loss).
   void releaseHeldInput();
   void nextCameraMode();
+  // Back to the start cell, as at the start, the clock at zero (R asks for
+  // it through the next tick's input).
   void restartRun();
   // What the player sees from where it stands, for the minimap.
   void lookAround();
 
-  // Simulation.
+  // Simulation. tick() reads the tick's input (readInput) and simulates
+  // it; simulate is the whole of the simulation, a function of the game's
+  // state and the input alone, so a run recorded as inputs plays again bit
+  // for bit. updateCamera() and movePlayer() read the input state then and
+  // there.
   void tick();
+  TickInput readInput() const;
+  // The input read is used up: the pointer's motion back to nothing, the
+  // presses acted on.
+  void takeInput();
+  PlayerMotion simulate(const TickInput& input);
   void updateCamera();
+  void updateCamera(const TickInput& input);
   void movePlayer();
+  PlayerMotion movePlayer(const TickInput& input);
+  // What the simulation's state is, in one number: the player, the camera,
+  // the mode and the run's clock.
+  uint64_t simulationChecksum() const;
   // The third-person camera's distance this tick (updates followCamera).
   float followDistance();
 

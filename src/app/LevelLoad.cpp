@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "base/Threads.h"
 #include "world/RandomMaze.h"
 
 double LevelLoad::steadyNow() {
@@ -30,7 +31,9 @@ void LevelLoad::startRead(const std::string& file) {
 }
 
 void LevelLoad::startScan(float wallHeight, float cellSize) {
-  finish();  // the reading's thread; its cells and result stay
+  // On the cells the reading kept (none when it did not read).
+  if (worker.joinable()) worker.join();
+  result.reset();
   haveCells = true;
   randomSize = 0;
   scanAfterRead = true;
@@ -41,8 +44,8 @@ void LevelLoad::startCells(std::vector<MazeCell>&& given, const LoadedImage& how
                            float wallHeight, float cellSize) {
   abandon();
   cells = std::move(given);
-  read = how;
-  readSeconds = seconds;
+  cellsRead = how;
+  cellsReadSeconds = seconds;
   haveCells = true;
   randomSize = 0;
   scanAfterRead = true;
@@ -59,46 +62,47 @@ void LevelLoad::startRandom(int size, uint64_t randomSeed, float wallHeight, flo
 }
 
 void LevelLoad::begin(float wallHeight, float cellSize) {
-  scene.reset();
-  std::vector<std::vector<uint8_t>>().swap(grid);
-  start = glm::vec3(0.0f);
   finishedWork = false;
   rowsPassed = 0;
   rowsToPass = 0;
   began = steadyNow();
   currentStage = Stage::Reading;
-  worker = std::thread([this, wallHeight, cellSize] { run(wallHeight, cellSize); });
+  started = true;
+  if (!startThread(worker, [this, wallHeight, cellSize] { run(wallHeight, cellSize); }))
+    run(wallHeight, cellSize);  // no thread to be had: here and now
 }
 
 void LevelLoad::run(float wallHeight, float cellSize) {
+  LoadedLevel level;
   if (randomSize > 0) {
     // Made in memory, never written to a file.
     double t0 = steadyNow();
     cells = mazeCellsOf(generateRandomMaze(randomSize, seed));
-    read = LoadedImage{};
-    read.result = ImageLoadResult::Loaded;
-    read.size.width = read.size.height = randomSize;
-    readSeconds = steadyNow() - t0;
+    cellsRead = LoadedImage{};
+    cellsRead.result = ImageLoadResult::Loaded;
+    cellsRead.size.width = cellsRead.size.height = randomSize;
+    cellsReadSeconds = steadyNow() - t0;
   } else if (!haveCells) {
     double t0 = steadyNow();
-    read = loadMazeCells(path.c_str(), cells);
-    readSeconds = steadyNow() - t0;
+    cellsRead = loadMazeCells(path.c_str(), cells);
+    cellsReadSeconds = steadyNow() - t0;
   }
-  if (read.result == ImageLoadResult::Loaded && scanAfterRead) {
-    rowsToPass = 2 * read.size.height;
+  level.read = cellsRead;
+  level.readSeconds = cellsReadSeconds;
+  const bool readable = cellsRead.result == ImageLoadResult::Loaded;
+  if (readable && scanAfterRead) {
+    rowsToPass = 2 * cellsRead.size.height;
     currentStage = Stage::Scanning;
-    auto built = std::make_unique<Scene>();
-    MazeLayout layout =
-        built->scanCells(cells, read.size.width, read.size.height, wallHeight, cellSize, &rowsPassed);
-    grid = std::move(layout.grid);
-    start = layout.start;
-    scene = std::move(built);
+    level.scene = std::make_unique<Scene>();
+    level.layout = level.scene->scanCells(cells, cellsRead.size.width, cellsRead.size.height,
+                                          wallHeight, cellSize, &rowsPassed);
   }
   // The level is scanned: the pixels are done with (a reading alone keeps
   // them for its scan).
-  if (scanAfterRead || read.result != ImageLoadResult::Loaded) std::vector<MazeCell>().swap(cells);
+  if (scanAfterRead || !readable) std::vector<MazeCell>().swap(cells);
   currentStage = Stage::Done;
   std::lock_guard<std::mutex> lock(mutex);
+  result = std::move(level);
   finishedWork = true;
   done.notify_all();
 }
@@ -113,13 +117,18 @@ bool LevelLoad::waitFor(double seconds) {
   return done.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return finishedWork; });
 }
 
-void LevelLoad::finish() {
+std::optional<LoadedLevel> LevelLoad::take() {
+  if (!started) return std::nullopt;
   if (worker.joinable()) worker.join();
+  started = false;
+  std::optional<LoadedLevel> taken = std::move(result);
+  result.reset();
+  return taken;
 }
 
 void LevelLoad::abandon() {
-  finish();
-  scene.reset();
-  std::vector<std::vector<uint8_t>>().swap(grid);
+  if (worker.joinable()) worker.join();
+  started = false;
+  result.reset();
   std::vector<MazeCell>().swap(cells);
 }

@@ -18,9 +18,7 @@ class Sound {
  public:
   enum Id { Step, Bump, Sparkle, Chime, Click, Count };
 
-  // What this tick did, filled in by the tick, and the rules that turn it
-  // into sounds.
-  TickMotion motion;
+  // The rules that turn what a tick did into sounds.
   SoundCues cues;
 
   Sound() = default;

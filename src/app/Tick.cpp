@@ -1,10 +1,11 @@
-#include <algorithm>
+// The tick: the input read once, the simulation (camera, movement and
+// collision, the run's clock), then what is heard and seen of it.
 #include <cmath>
-#include <cstdio>
 
+#include "app/Game.h"
+#include "base/Hash.h"
 #include "world/Collision.h"
 #include "world/FollowCamera.h"
-#include "app/Game.h"
 
 namespace {
 
@@ -27,23 +28,76 @@ constexpr float kHeadHeight = FollowCamera::kHeadHeight;
 void Game::tick() {
   counters.ticks.fetch_add(1, std::memory_order_relaxed);
   redraw = true;
-  // A save over the maze is played at once, paused or not: the designer's
-  // editor has the focus while they draw.
-  if (levelWatcher.poll()) reloadLevel();
+  // A save over the maze is played, paused or not (the designer's editor
+  // has the focus while they draw): asked for here, carried out by the
+  // event loop once this tick is done.
+  if (level.watcher.poll()) level.ask(LevelChange::Reload);
   // Paused: nothing moves and the clock stands; frames still show the panel.
   if (panels.paused) return;
-  updateCamera();
+  const TickInput input = readInput();
+  takeInput();
+  const PlayerMotion motion = simulate(input);
+  recorder.record(input, simulationChecksum());
+
+  // What the tick did, heard and seen: none of it feeds the simulation.
+  TickMotion heard;
+  heard.moved = motion.moved;
+  heard.running = input.run;
+  heard.blocked = motion.blocked;
+  heard.emitting = input.button;
+  heard.won = motion.won;
+  sound.play(sound.cues.update(heard));
+  lookAround();
+  // The emitter sits a unit above the feet and throws along the heading,
+  // upward at 3 before the spread.
+  const glm::vec3& d = player.direction;
+  particles.emitterPosition = player.position + glm::vec3(0.0f, 1.0f, 0.0f);
+  float l = 1.0f / sqrtf64(d.y * d.y + d.x * d.x + d.z * d.z);
+  glm::vec3 n = l * d;
+  particles.emitterVelocity = glm::vec3(n.x * 10.0f, (n.y + 1.0f) * 3.0f, n.z * 10.0f);
+  particles.update(cameraPosition, input.button);
+}
+
+TickInput Game::readInput() const {
+  TickInput in;
+  // letterKeys is indexed by Allegro key code - 1 (ALLEGRO_KEY_A is 1).
+  in.forward = letterKeys[ALLEGRO_KEY_W - ALLEGRO_KEY_A];
+  in.back = letterKeys[ALLEGRO_KEY_S - ALLEGRO_KEY_A];
+  in.left = letterKeys[ALLEGRO_KEY_A - ALLEGRO_KEY_A];
+  in.right = letterKeys[ALLEGRO_KEY_D - ALLEGRO_KEY_A];
+  in.run = shiftDown;
+  in.up = spaceDown;
+  in.down = ctrlDown;
+  in.button = leftButtonDown;
+  in.firstPerson = firstPerson;
+  in.freeCamera = freeCamera;
+  in.freeCameraPlayerControl = freeCameraPlayerControl;
+  in.restart = presses.restart;
+  in.lookX = mouseX - windowWidth / 2;
+  in.lookY = mouseY - windowHeight / 2;
+  in.zoom = zoom;
+  return in;
+}
+
+void Game::takeInput() {
+  mouseX = windowWidth / 2;
+  mouseY = windowHeight / 2;
+  presses = TickPresses{};
+}
+
+PlayerMotion Game::simulate(const TickInput& input) {
+  firstPerson = input.firstPerson;
+  freeCamera = input.freeCamera;
+  freeCameraPlayerControl = input.freeCameraPlayerControl;
+  zoom = input.zoom;
+  if (input.restart) restartRun();
+  updateCamera(input);
   const glm::vec3 before = player.position;
-  TickMotion& motion = sound.motion;
-  motion = TickMotion{};
+  PlayerMotion motion;
   // Once the run is won the player stands where it won; the camera turns on.
-  if (!(freeCamera && !freeCameraPlayerControl) && !session.playerHeld()) movePlayer();
+  if (!(freeCamera && !freeCameraPlayerControl) && !session.playerHeld()) motion = movePlayer(input);
   motion.won = session.tick(before, player.position);
   motion.moved = player.position != before;
-  motion.running = shiftDown;
-  motion.emitting = leftButtonDown;
-  sound.play(sound.cues.update(motion));
-  lookAround();
   if (!freeCamera) {
     // Behind the head point along the look direction, or at it; pulled in
     // in front of a wall or the floor.
@@ -53,15 +107,24 @@ void Game::tick() {
                                (p.y + kHeadHeight) - cameraDirection.y * e,
                                p.z - cameraDirection.z * e);
   }
+  return motion;
+}
 
-  // The emitter sits a unit above the feet and throws along the heading,
-  // upward at 3 before the spread.
-  const glm::vec3& d = player.direction;
-  particles.emitterPosition = player.position + glm::vec3(0.0f, 1.0f, 0.0f);
-  float l = 1.0f / sqrtf64(d.y * d.y + d.x * d.x + d.z * d.z);
-  glm::vec3 n = l * d;
-  particles.emitterVelocity = glm::vec3(n.x * 10.0f, (n.y + 1.0f) * 3.0f, n.z * 10.0f);
-  particles.update(cameraPosition, leftButtonDown);
+uint64_t Game::simulationChecksum() const {
+  uint64_t h = kFnvOffset;
+  auto add = [&h](const auto& value) { h = fnv1a(&value, sizeof value, h); };
+  for (const glm::vec3* v : {&player.position, &player.boxCenter, &player.direction, &cameraPosition,
+                             &cameraDirection, &cameraRight, &cameraUp})
+    add(*v);
+  add(cameraYaw);
+  add(cameraPitch);
+  add(followCamera.distance);
+  add(zoom);
+  const uint8_t flags = static_cast<uint8_t>(firstPerson | freeCamera << 1 | freeCameraPlayerControl << 2 |
+                                             session.run.started << 3 | session.run.won() << 4);
+  add(flags);
+  add(session.run.ticks);
+  return h;
 }
 
 void Game::lookAround() {
@@ -75,19 +138,24 @@ float Game::followDistance() {
 }
 
 void Game::updateCamera() {
-  int cx = windowWidth / 2;
-  int cy = windowHeight / 2;
+  const TickInput input = readInput();
+  mouseX = windowWidth / 2;  // the gathered motion is used up
+  mouseY = windowHeight / 2;
+  updateCamera(input);
+}
+
+void Game::updateCamera(const TickInput& input) {
   // Motion to the right lowers the yaw; motion downward looks further down.
-  cameraYaw = cameraYaw + static_cast<float>(cx - mouseX) * mouseSensitivity;
+  // (The centre minus where the pointer went, as whole pixels, then times
+  // the sensitivity.)
+  cameraYaw = cameraYaw + static_cast<float>(-input.lookX) * mouseSensitivity;
   // Inverted look (a setting): motion downward looks up instead.
   float lookY = settings.invertLook ? -mouseSensitivity : mouseSensitivity;
-  cameraPitch = cameraPitch + static_cast<float>(cy - mouseY) * lookY;
+  cameraPitch = cameraPitch + static_cast<float>(-input.lookY) * lookY;
   if (cameraPitch > kQuarterTurn)
     cameraPitch = kQuarterTurn;
   else if (cameraPitch < -kQuarterTurn)
     cameraPitch = -kQuarterTurn;
-  mouseX = cx;
-  mouseY = cy;
 
   float cp = cosf64(cameraPitch);
   cameraDirection = glm::vec3(sinf64(cameraYaw) * cp, sinf64(cameraPitch), cosf64(cameraYaw) * cp);
@@ -97,24 +165,27 @@ void Game::updateCamera() {
 
   if (freeCamera && !freeCameraPlayerControl) {
     // One unit per key per tick, along the full look direction.
-    if (letterKeys[22]) cameraPosition += cameraDirection;  // W
-    if (letterKeys[0]) cameraPosition -= cameraRight;       // A
-    if (letterKeys[18]) cameraPosition -= cameraDirection;  // S
-    if (letterKeys[3]) cameraPosition += cameraRight;       // D
-    if (spaceDown) cameraPosition += glm::vec3(0.0f, 1.0f, 0.0f);
-    if (ctrlDown) cameraPosition -= glm::vec3(0.0f, 1.0f, 0.0f);
+    if (input.forward) cameraPosition += cameraDirection;
+    if (input.left) cameraPosition -= cameraRight;
+    if (input.back) cameraPosition -= cameraDirection;
+    if (input.right) cameraPosition += cameraRight;
+    if (input.up) cameraPosition += glm::vec3(0.0f, 1.0f, 0.0f);
+    if (input.down) cameraPosition -= glm::vec3(0.0f, 1.0f, 0.0f);
   }
 }
 
-void Game::movePlayer() {
-  float step = shiftDown ? kRunStep : kWalkStep;
+void Game::movePlayer() { movePlayer(readInput()); }
+
+PlayerMotion Game::movePlayer(const TickInput& input) {
+  PlayerMotion motion;
+  float step = input.run ? kRunStep : kWalkStep;
   const glm::vec3 p0 = player.position;
 
   // The look direction laid flat.
   float a = cameraYaw - kQuarterTurn;
   glm::vec3 f(cosf64(a), 0.0f, -sinf64(a));
 
-  bool w = letterKeys[22], left = letterKeys[0], s = letterKeys[18], d = letterKeys[3];
+  bool w = input.forward, left = input.left, s = input.back, d = input.right;
   // Opposite keys cancel exactly: a pair held together counts as neither.
   // Adding and taking away the same vector would leave a rounding residue
   // that the normalisation below blows up into a full step.
@@ -128,7 +199,7 @@ void Game::movePlayer() {
   if ((w || left || s || d) && m != glm::vec3(0.0f))
     m = m * (1.0f / sqrtf64(m.x * m.x + m.y * m.y + m.z * m.z));  // diagonals are not faster
 
-  if (freeCamera && !freeCameraPlayerControl) return;
+  if (freeCamera && !freeCameraPlayerControl) return motion;
 
   // Probe each axis alone, so the player slides along a wall it meets.
   glm::vec3 pz(p0.x, p0.y, p0.z + m.z * step);
@@ -139,7 +210,7 @@ void Game::movePlayer() {
   };
   ProbeHits hits = probeNearbyCells(mazeGrid, cellSize, boxAt(px), boxAt(pz));
   // A wall stopped some of the motion wanted: the bump's cue.
-  sound.motion.blocked = (hits.hitX && m.x != 0.0f) || (hits.hitZ && m.z != 0.0f);
+  motion.blocked = (hits.hitX && m.x != 0.0f) || (hits.hitZ && m.z != 0.0f);
 
   glm::vec3 position = p0;
   glm::vec3 heading(0.0f);
@@ -156,11 +227,13 @@ void Game::movePlayer() {
     heading = m;
   }
   // With the button held the player faces where the camera looks, moving or not.
-  if (leftButtonDown && !(hits.hitZ && hits.hitX)) heading = f;
+  if (input.button && !(hits.hitZ && hits.hitX)) heading = f;
   if (heading != glm::vec3(0.0f)) player.direction = heading;
 
   if (position != p0) {
     player.boxCenter += position - p0;
     player.position = position;
   }
+  motion.moved = position != p0;
+  return motion;
 }

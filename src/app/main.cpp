@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   }
   Game game(std::move(level), std::move(settings));  // runs the whole game
   if (!game.counters.started) return 1;  // start-up has printed why
-  if (game.level.readFailed) return 2;    // said on standard error
+  if (game.level.source.readFailed) return 2;  // said on standard error
   std::printf("Game successfully ended\n");
   std::fflush(stdout);
   return 0;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/Threads.h"
+
 namespace {
 
 AssetPreload* active = nullptr;
@@ -36,7 +38,9 @@ void AssetPreload::start(const std::string& model, const std::vector<std::string
     entries.push_back(std::make_unique<Entry>());
     entries.back()->path = path;
   }
-  worker = std::thread([this, limits] { run(limits); });
+  // With no thread to be had nothing is read ahead: takeModel and image
+  // answer nothing, and each loader reads its own file, as without a preload.
+  startThread(worker, [this, limits] { run(limits); });
 }
 
 void AssetPreload::run(ImageLimits limits) {

@@ -1,14 +1,14 @@
 #include "world/MazeScan.h"
 
-#include <atomic>
-
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cassert>
 #include <cstdint>
-#include <system_error>
 #include <thread>
 #include <utility>
+
+#include "base/Threads.h"
 
 namespace {
 
@@ -380,9 +380,7 @@ struct RowWriter {
 template <typename Own, typename Work>
 void inTwo(Own&& own, Work&& work) {
   std::thread second;
-  try {
-    second = std::thread(work);
-  } catch (const std::system_error&) {
+  if (!startThread(second, work)) {
     own();
     work();
     return;

@@ -32,10 +32,14 @@ std::string saveMaze(const std::string& name, const std::vector<std::string>& ro
   return target.string();
 }
 
-// Ticks enough for the watcher to see a change and see it stand still.
+// Ticks enough for the watcher to see a change and see it stand still, the
+// change it asks for carried out after the tick as the event loop does.
 std::string tickUntilChecked(Game& game) {
   return captureStdout([&] {
-    for (int i = 0; i < 2 * LevelWatcher::kCheckTicks + 1; ++i) game.tick();
+    for (int i = 0; i < 2 * LevelWatcher::kCheckTicks + 1; ++i) {
+      game.tick();
+      game.carryOutLevelChange();
+    }
   });
 }
 
@@ -69,9 +73,9 @@ TEST(LiveReload, ASaveOverTheMazeIsPlayed) {
   std::string path = saveMaze("live.png", first);
   SteppedGame stepped;
   Game& game = stepped.game;
-  game.level.path = path;
+  game.level.source.path = path;
   captureStdout([&] { game.loadScene(); });
-  ASSERT_TRUE(game.levelWatcher.watching());
+  ASSERT_TRUE(game.level.watcher.watching());
   EXPECT_EQ(tickUntilChecked(game), "");  // nothing changed: nothing said
 
   // Walk a little, so the clock runs; stand on (3, 1).
@@ -132,8 +136,8 @@ TEST(LiveReload, ASaveOverTheMazeIsPlayed) {
 // A random maze lives in memory: nothing is watched.
 TEST(LiveReload, ARandomMazeIsNotWatched) {
   SteppedGame stepped;
-  stepped.game.level.randomSize = 5;
-  stepped.game.level.seed = 3;
+  stepped.game.level.source.randomSize = 5;
+  stepped.game.level.source.seed = 3;
   captureStdout([&] { stepped.game.loadScene(); });
-  EXPECT_FALSE(stepped.game.levelWatcher.watching());
+  EXPECT_FALSE(stepped.game.level.watcher.watching());
 }

@@ -199,8 +199,8 @@ TEST(LevelLoading, EscapeDuringALoadEndsTheGame) {
     SCOPED_TRACE(type);
     SteppedGame stepped;
     Game& game = stepped.game;
-    game.level.randomSize = 301;
-    game.level.seed = 9;
+    game.level.source.randomSize = 301;
+    game.level.source.seed = 9;
     ALLEGRO_EVENT_SOURCE source;
     al_init_user_event_source(&source);
     game.eventQueue = al_create_event_queue();
@@ -211,7 +211,7 @@ TEST(LevelLoading, EscapeDuringALoadEndsTheGame) {
     ASSERT_TRUE(al_emit_user_event(&source, &event, nullptr));
     std::string out = captureStdout([&] { game.loadScene(); });
     EXPECT_TRUE(game.quit);
-    EXPECT_FALSE(game.loading.level.busy());
+    EXPECT_FALSE(game.level.load.busy());
     EXPECT_TRUE(game.mazeGrid.empty());
     EXPECT_TRUE(game.sceneStack.size() < 2 || game.sceneStack[1] == nullptr);
     EXPECT_EQ(out.find("Time taken to create scene array"), std::string::npos) << out;

@@ -35,6 +35,14 @@ void escapeSeed2(Game& game) {
   game.letterKeys[ALLEGRO_KEY_W - 1] = false;
 }
 
+// N as the event loop takes it: the handler asks, the loop carries it out
+// after the event.
+void pressN(Game& game) {
+  game.onKeyDown(ALLEGRO_KEY_N);
+  game.onKeyUp(ALLEGRO_KEY_N);
+  game.carryOutLevelChange();
+}
+
 }  // namespace
 
 // A random maze is played from memory: its line, its level, the player on
@@ -42,8 +50,8 @@ void escapeSeed2(Game& game) {
 // entry) that playing the PNG --save writes of it makes.
 TEST(RandomMazeGame, PlaysTheMazeOfItsSeedAsItsSavedImageWouldPlay) {
   SteppedGame random;
-  random.game.level.randomSize = 41;
-  random.game.level.seed = 7;
+  random.game.level.source.randomSize = 41;
+  random.game.level.source.seed = 7;
   std::string out = captureStdout([&] { random.game.loadScene(); });
   EXPECT_EQ(out.rfind("\nRandom maze 41 x 41, seed 7\nTime taken to create scene array: ", 0), 0u) << out;
   EXPECT_EQ(out.find("Loading scene from image"), std::string::npos) << out;
@@ -57,7 +65,7 @@ TEST(RandomMazeGame, PlaysTheMazeOfItsSeedAsItsSavedImageWouldPlay) {
   std::string png = (scratchDir() / "random_41_7.png").string();
   captureStdout([&] { EXPECT_EQ(runSaveRandomCommand(41, 7, png), 0); });
   SteppedGame image;
-  image.game.level.path = png;
+  image.game.level.source.path = png;
   captureStdout([&] { image.game.loadScene(); });
   EXPECT_EQ(image.game.mazeGrid, random.game.mazeGrid);
   EXPECT_EQ(image.game.session.mazeHash, random.game.session.mazeHash);
@@ -73,16 +81,16 @@ TEST(RandomMazeGame, PlaysTheMazeOfItsSeedAsItsSavedImageWouldPlay) {
 TEST(RandomMazeGame, NStartsTheNextMazeOnlyAfterAnEscape) {
   SteppedGame g;
   Game& game = g.game;
-  game.level.randomSize = 5;
-  game.level.seed = 2;
+  game.level.source.randomSize = 5;
+  game.level.source.seed = 2;
   captureStdout([&] { game.loadScene(); });
   ASSERT_EQ(game.mazeGrid, gridOf(5, 2));
   const Scene* first = game.sceneStack[1].get();
 
-  std::string out = captureStdout([&] { game.onKeyDown(ALLEGRO_KEY_N); });
+  std::string out = captureStdout([&] { pressN(game); });
   EXPECT_FALSE(game.canStartNextMaze());
   EXPECT_EQ(out, "");
-  EXPECT_EQ(game.level.seed, 2u);
+  EXPECT_EQ(game.level.source.seed, 2u);
   EXPECT_EQ(game.sceneStack[1].get(), first);
 
   out = captureStdout([&] { escapeSeed2(game); });
@@ -94,9 +102,9 @@ TEST(RandomMazeGame, NStartsTheNextMazeOnlyAfterAnEscape) {
 
   game.cameraYaw = 1.0f;  // turned away meanwhile
   game.cameraPitch = 0.5f;
-  out = captureStdout([&] { game.onKeyDown(ALLEGRO_KEY_N); });
+  out = captureStdout([&] { pressN(game); });
   EXPECT_EQ(out.rfind("\nRandom maze 5 x 5, seed 3\nTime taken to create scene array: ", 0), 0u) << out;
-  EXPECT_EQ(game.level.seed, 3u);
+  EXPECT_EQ(game.level.source.seed, 3u);
   EXPECT_EQ(game.mazeGrid, gridOf(5, 3));
   EXPECT_EQ(game.session.mazeHash, hashOf(5, 3));
   EXPECT_EQ(game.sceneStack.size(), 9u);
@@ -122,12 +130,12 @@ TEST(RandomMazeGame, NDoesNothingForAMazeImage) {
   Game& game = g.game;
   std::string png = (scratchDir() / "random_5_2.png").string();
   captureStdout([&] { ASSERT_EQ(runSaveRandomCommand(5, 2, png), 0); });
-  game.level.path = png;
+  game.level.source.path = png;
   captureStdout([&] { game.loadScene(); });
   captureStdout([&] { escapeSeed2(game); });
   ASSERT_TRUE(game.session.run.escaped);
   const Scene* level = game.sceneStack[1].get();
-  std::string out = captureStdout([&] { game.onKeyDown(ALLEGRO_KEY_N); });
+  std::string out = captureStdout([&] { pressN(game); });
   EXPECT_EQ(out, "");
   EXPECT_FALSE(game.canStartNextMaze());
   EXPECT_EQ(game.sceneStack[1].get(), level);

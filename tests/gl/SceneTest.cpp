@@ -243,9 +243,9 @@ TEST(Scene, MazeWithoutRedStartsOnTheFirstFloorCell) {
     Game game{NoRun{}};
     game.cellSize = 6.0f;
     game.wallHeight = 8.0f;
-    game.level.path = mazeImage(std::string("nored_") + c.name + ".png", c.rows);
+    game.level.source.path = mazeImage(std::string("nored_") + c.name + ".png", c.rows);
     std::string out = captureStdout([&] { game.loadScene(); });
-    EXPECT_NE(out.find("Maze image " + game.level.path + " " + c.line), std::string::npos) << out;
+    EXPECT_NE(out.find("Maze image " + game.level.source.path + " " + c.line), std::string::npos) << out;
     EXPECT_EQ(game.player.position, c.position);
     EXPECT_EQ(game.player.boxCenter, c.position + glm::vec3(0, 1, 0));
     EXPECT_TRUE(glErrors().empty());

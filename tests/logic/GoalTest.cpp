@@ -339,6 +339,8 @@ TEST(Goal, RestartPutsThePlayerBack) {
   EXPECT_EQ(game.session.run.ticks, 30u);
   game.onKeyUp(ALLEGRO_KEY_W);
   game.onKeyDown(ALLEGRO_KEY_R);
+  EXPECT_EQ(game.session.run.ticks, 30u);  // R acts at the next tick
+  game.tick();
   EXPECT_EQ(game.player.position, glm::vec3(6, 0, 6));
   EXPECT_EQ(game.player.boxCenter, glm::vec3(6, 1, 6));
   EXPECT_EQ(game.player.direction, glm::vec3(0, 0, 1));

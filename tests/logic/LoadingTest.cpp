@@ -10,6 +10,7 @@
 #include "ScratchFolder.h"
 
 #include "app/LevelLoad.h"
+#include "base/Threads.h"
 #include "gfx/GpuObjects.h"
 #include "overlay/LoadingScreen.h"
 #include "world/RandomMaze.h"
@@ -75,44 +76,50 @@ TEST(LoadingScreen, WhenItShowsAndHowFarTheBarIs) {
 }
 
 // The second thread's scene is the one a scan then and there makes; a file
-// that cannot be read gives its reason and no scene; a load can be let go
-// of at any time, and started again.
+// that cannot be read gives its reason and no scene; what a load makes is
+// handed over once; a load can be let go of at any time, and started again;
+// with no thread to be had it is done at once, the same.
 TEST(LevelLoad, TheScannedLevelIsTheOneScannedThenAndThere) {
   const std::vector<MazeCell> cells = mazeCellsOf(generateRandomMaze(61, 3));
   Scene direct;
   MazeLayout layout = direct.scanCells(cells, 61, 61, 8.0f, 6.0f);
-  const glm::vec3 start = layout.start;
-  const CollisionGrid& grid = layout.grid;
 
-  LevelLoad load;
-  load.startRandom(61, 3, 8.0f, 6.0f);
-  while (!load.waitFor(1.0)) {
+  for (bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "no thread to be had" : "on its thread");
+    threadsRefusedForTesting() = refused;
+    LevelLoad load;
+    load.startRandom(61, 3, 8.0f, 6.0f);
+    while (!load.waitFor(1.0)) {
+    }
+    EXPECT_TRUE(load.busy());  // finished, not yet taken
+    std::optional<LoadedLevel> taken = load.take();
+    EXPECT_FALSE(load.busy());
+    EXPECT_FALSE(load.take().has_value());  // once
+    ASSERT_TRUE(taken.has_value());
+    ASSERT_EQ(taken->read.result, ImageLoadResult::Loaded);
+    ASSERT_NE(taken->scene, nullptr);
+    EXPECT_EQ(taken->layout.grid, layout.grid);
+    EXPECT_EQ(taken->layout.start, layout.start);
+    EXPECT_EQ(taken->scene->cellKinds, direct.cellKinds);
+    EXPECT_EQ(taken->scene->contentHash, direct.contentHash);
+    EXPECT_TRUE(taken->scene->scanned.wall.positions == direct.scanned.wall.positions);
+    EXPECT_TRUE(taken->scene->scanned.grass.uvs == direct.scanned.grass.uvs);
+    EXPECT_EQ(load.stage(), LevelLoad::Stage::Done);
+    EXPECT_EQ(load.scanned(), 1.0);  // every row counted and written
+
+    load.startFile("no such maze.png", 8.0f, 6.0f);
+    taken = load.take();  // waits for it
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->read.result, ImageLoadResult::Missing);
+    EXPECT_EQ(taken->scene, nullptr);
+    EXPECT_TRUE(taken->layout.grid.empty());
+
+    load.startRandom(201, 4, 8.0f, 6.0f);
+    load.abandon();  // whenever it is: waited for and thrown away
+    EXPECT_FALSE(load.busy());
+    EXPECT_FALSE(load.take().has_value());
   }
-  load.finish();
-  EXPECT_FALSE(load.busy());
-  ASSERT_EQ(load.read.result, ImageLoadResult::Loaded);
-  ASSERT_NE(load.scene, nullptr);
-  EXPECT_EQ(load.grid, grid);
-  EXPECT_EQ(load.start, start);
-  EXPECT_EQ(load.scene->cellKinds, direct.cellKinds);
-  EXPECT_EQ(load.scene->contentHash, direct.contentHash);
-  EXPECT_TRUE(load.scene->scanned.wall.positions == direct.scanned.wall.positions);
-  EXPECT_TRUE(load.scene->scanned.grass.uvs == direct.scanned.grass.uvs);
-  EXPECT_EQ(load.stage(), LevelLoad::Stage::Done);
-  EXPECT_EQ(load.scanned(), 1.0);  // every row counted and written
-
-  load.startFile("no such maze.png", 8.0f, 6.0f);
-  while (!load.waitFor(1.0)) {
-  }
-  load.finish();
-  EXPECT_EQ(load.read.result, ImageLoadResult::Missing);
-  EXPECT_EQ(load.scene, nullptr);
-  EXPECT_TRUE(load.grid.empty());
-
-  load.startRandom(201, 4, 8.0f, 6.0f);
-  load.abandon();  // whenever it is: waited for and thrown away
-  EXPECT_FALSE(load.busy());
-  EXPECT_EQ(load.scene, nullptr);
+  threadsRefusedForTesting() = false;
 }
 
 // The scan's progress: every row counted and every row written, on one
@@ -140,24 +147,22 @@ TEST(LevelLoad, AReadAloneKeepsItsCellsForTheScan) {
   }
   LevelLoad load;
   load.startRead(path);
-  while (!load.waitFor(1.0)) {
-  }
-  load.finish();
-  ASSERT_EQ(load.read.result, ImageLoadResult::Loaded);
-  EXPECT_EQ(load.scene, nullptr);  // read, not scanned
+  std::optional<LoadedLevel> read = load.take();
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->read.result, ImageLoadResult::Loaded);
+  EXPECT_EQ(read->scene, nullptr);  // read, not scanned
   load.startScan(8.0f, 6.0f);
-  while (!load.waitFor(1.0)) {
-  }
-  load.finish();
-  ASSERT_NE(load.scene, nullptr);
-  ASSERT_EQ(load.grid.size(), 5u);
-  EXPECT_EQ(load.grid[3][1], 1);
-  EXPECT_EQ(load.grid[0][1], 0);
+  std::optional<LoadedLevel> scanned = load.take();
+  ASSERT_TRUE(scanned.has_value());
+  ASSERT_NE(scanned->scene, nullptr);
+  const CollisionGrid& grid = scanned->layout.grid;
+  ASSERT_EQ(grid.size(), 5u);
+  EXPECT_EQ(grid[3][1], 1);
+  EXPECT_EQ(grid[0][1], 0);
 
   load.startRead(folder.path("missing.png"));
-  while (!load.waitFor(1.0)) {
-  }
-  load.finish();
-  EXPECT_EQ(load.read.result, ImageLoadResult::Missing);
-  EXPECT_EQ(load.scene, nullptr);
+  read = load.take();
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->read.result, ImageLoadResult::Missing);
+  EXPECT_EQ(read->scene, nullptr);
 }

@@ -205,6 +205,7 @@ TEST(RunSession, AWonRunHoldsThePlayerUntilR) {
   EXPECT_LT(game.cameraYaw, 1.57079637f) << "the camera still turns";
   game.onKeyUp(ALLEGRO_KEY_W);
   game.onKeyDown(ALLEGRO_KEY_R);
+  game.tick();  // R acts at the next tick
   EXPECT_EQ(game.player.position, glm::vec3(6, 0, 6));
   EXPECT_EQ(game.player.direction, glm::vec3(1, 0, 0));
   EXPECT_EQ(game.player.yaw, 180.0f);

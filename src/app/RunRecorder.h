@@ -1,0 +1,26 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "app/TickInput.h"
+
+// The run being played, as it can be played again: the input of every tick
+// from the run's first (its start, R, a new level) and the checksum of the
+// state each tick led to. Memory for ten minutes is taken at the first
+// tick recorded and kept from run to run; a longer run grows it in large
+// steps, never a tick at a time.
+class RunRecorder {
+ public:
+  static constexpr size_t kFirstTicks = 10 * 60 * 60;
+
+  // A new run: what was recorded is let go of (its memory kept).
+  void begin();
+  void record(const TickInput& input, uint64_t checksum);
+  const std::vector<TickInput>& inputs() const { return recordedInputs; }
+  const std::vector<uint64_t>& checksums() const { return recordedChecksums; }
+
+ private:
+  std::vector<TickInput> recordedInputs;
+  std::vector<uint64_t> recordedChecksums;
+};

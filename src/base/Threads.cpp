@@ -1,0 +1,6 @@
+#include "base/Threads.h"
+
+std::atomic<bool>& threadsRefusedForTesting() {
+  static std::atomic<bool> refused{false};
+  return refused;
+}
