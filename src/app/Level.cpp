@@ -255,7 +255,7 @@ void Game::installLevel(const std::string& path, LoadedLevel&& loaded) {
   if (read) {
     mazeGrid = std::move(loaded.layout.grid);
     start = loaded.layout.start;
-    uploadLevel(*scene);
+    if (level.drawn) uploadLevel(*scene);
     reportFallbackStart(path.c_str(), scene->start, cellSize, start);
   } else {
     mazeGrid.clear();  // nothing to stop the player, who stands at the origin

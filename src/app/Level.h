@@ -29,6 +29,9 @@ struct Level {
   LevelWatcher watcher;
   LevelLoad load;
   LoadingScreen screen;
+  // False for a level that is simulated and never drawn (no window, no
+  // OpenGL): scanned, its models never made.
+  bool drawn = true;
 
   // Asks for a change. Asked again before it is carried out, it is still
   // one change: two presses of N make one next maze.

@@ -141,3 +141,41 @@ TEST(LiveReload, ARandomMazeIsNotWatched) {
   captureStdout([&] { stepped.game.loadScene(); });
   EXPECT_FALSE(stepped.game.level.watcher.watching());
 }
+
+// Keys pressed while a save is being reloaded: a held key is held once play
+// goes on; a key that acts (N, R, Z, M) is let go of unheard, so the level
+// that stands is the reloaded one, whole, and nothing else changed.
+TEST(LiveReload, KeysDuringAReloadDoNotActInsideIt) {
+  std::string path = saveMaze("keys.png", {"#######", "#R.....", "#######"});
+  SteppedGame stepped;
+  Game& game = stepped.game;
+  game.level.source.path = path;
+  captureStdout([&] { game.loadScene(); });
+  ALLEGRO_EVENT_SOURCE source;
+  al_init_user_event_source(&source);
+  game.eventQueue = al_create_event_queue();
+  al_register_event_source(game.eventQueue, &source);
+  saveMaze("keys.png", {"#######", "#R..B..", "#######"});
+  captureStdout([&] {
+    for (int i = 0; i < 2 * LevelWatcher::kCheckTicks + 1 && !game.level.changeAsked(); ++i) game.tick();
+  });
+  ASSERT_TRUE(game.level.changeAsked());
+  for (int key : {ALLEGRO_KEY_N, ALLEGRO_KEY_R, ALLEGRO_KEY_Z, ALLEGRO_KEY_M, ALLEGRO_KEY_W}) {
+    ALLEGRO_EVENT event{};
+    event.type = ALLEGRO_EVENT_KEY_DOWN;
+    event.keyboard.keycode = key;
+    ASSERT_TRUE(al_emit_user_event(&source, &event, nullptr));
+  }
+  std::string out = captureStdout([&] { game.carryOutLevelChange(); });
+  EXPECT_TRUE(endsWith(out, "Reloaded " + path + "\n")) << out;
+  EXPECT_EQ(kindAt(game, 4, 1), CellKind::Blue);
+  EXPECT_FALSE(game.level.changeAsked());
+  EXPECT_FALSE(game.presses.restart);
+  EXPECT_FALSE(game.firstPerson);
+  EXPECT_FALSE(game.mapView.shown);
+  EXPECT_TRUE(game.letterKeys[ALLEGRO_KEY_W - 1]);
+  al_destroy_event_queue(game.eventQueue);
+  game.eventQueue = nullptr;
+  al_destroy_user_event_source(&source);
+  EXPECT_TRUE(glErrors().empty());
+}

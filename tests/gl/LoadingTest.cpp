@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GlTestMain.h"
@@ -219,5 +220,37 @@ TEST(LevelLoading, EscapeDuringALoadEndsTheGame) {
     game.eventQueue = nullptr;
     al_destroy_user_event_source(&source);
   }
+  EXPECT_TRUE(glErrors().empty());
+}
+
+// The pointer moved while a level loads turns the view once play goes on:
+// its motion is kept, not dropped with the ticks.
+TEST(LevelLoading, ThePointerMovedDuringALoadTurnsTheViewAfterIt) {
+  SteppedGame stepped;
+  Game& game = stepped.game;
+  game.level.source.randomSize = 41;
+  game.level.source.seed = 9;
+  ALLEGRO_EVENT_SOURCE source;
+  al_init_user_event_source(&source);
+  game.eventQueue = al_create_event_queue();
+  al_register_event_source(game.eventQueue, &source);
+  const int cx = game.windowWidth / 2, cy = game.windowHeight / 2;
+  for (auto [type, x, y] : {std::tuple{ALLEGRO_EVENT_MOUSE_WARPED, cx, cy},  // where it is
+                            std::tuple{ALLEGRO_EVENT_MOUSE_AXES, cx + 60, cy - 20}}) {
+    ALLEGRO_EVENT event{};
+    event.type = type;
+    event.mouse.x = x;
+    event.mouse.y = y;
+    ASSERT_TRUE(al_emit_user_event(&source, &event, nullptr));
+  }
+  captureStdout([&] { game.loadScene(); });
+  EXPECT_EQ(game.mouseX, cx + 60);
+  EXPECT_EQ(game.mouseY, cy - 20);
+  const float yaw = game.cameraYaw;
+  game.tick();
+  EXPECT_FLOAT_EQ(game.cameraYaw, yaw - 60 * game.mouseSensitivity);
+  al_destroy_event_queue(game.eventQueue);
+  game.eventQueue = nullptr;
+  al_destroy_user_event_source(&source);
   EXPECT_TRUE(glErrors().empty());
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "EventFeed.h"
 #include "GlTestMain.h"
 #include "SteppedGame.h"
 #include "TempFiles.h"
@@ -140,4 +142,54 @@ TEST(RandomMazeGame, NDoesNothingForAMazeImage) {
   EXPECT_FALSE(game.canStartNextMaze());
   EXPECT_EQ(game.sceneStack[1].get(), level);
   EXPECT_TRUE(game.session.run.escaped);
+}
+
+// N pressed twice at once after an escape (the second while the next maze
+// loads): one next maze, the next seed's, whole, and said once.
+TEST(RandomMazeGame, TwoPressesOfNMakeOneNextMaze) {
+  Game& game = testGame();
+  game.level.source = LevelSource{};
+  game.level.source.randomSize = 5;
+  game.level.source.seed = 2;
+  captureStdout([&] { game.loadLevel(); });
+  captureStdout([&] { escapeSeed2(game); });
+  ASSERT_TRUE(game.session.run.escaped);
+  game.setInputDefaults();
+  al_set_timer_speed(game.timer, 1000.0);
+  al_unregister_event_source(game.eventQueue, al_get_mouse_event_source());
+  al_flush_event_queue(game.eventQueue);
+  std::string out;
+  {
+    EventFeed feed(game.eventQueue, game.windowWidth / 2, game.windowHeight / 2);
+    feed.key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_N);
+    feed.key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_N);
+    feed.key(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_N);
+    feed.key(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_N);
+    // Escape once the next maze stands: after the first frame drawn, which
+    // comes when the queue has run dry after the change (an Escape waiting
+    // in the queue during the load would end the game, as it should).
+    const uint64_t frames = game.counters.frames;
+    std::thread escape([&] {
+      while (game.counters.frames.load() == frames) std::this_thread::yield();
+      feed.key(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE);
+    });
+    out = captureStdout([&] { game.runEventLoop(); });
+    escape.join();
+  }
+  al_register_event_source(game.eventQueue, al_get_mouse_event_source());
+  game.quit = false;
+  EXPECT_EQ(game.level.source.seed, 3u);
+  EXPECT_EQ(game.mazeGrid, gridOf(5, 3));
+  ASSERT_NE(game.sceneStack[1], nullptr);
+  EXPECT_GE(game.sceneStack[1]->models.size(), 3u);
+  EXPECT_EQ(game.session.mazeHash, hashOf(5, 3));
+  EXPECT_TRUE(game.session.run.hasExit);
+  EXPECT_EQ(out.find(RunSession::kNoGoalNotice), std::string::npos) << out;
+  EXPECT_EQ(out.find("seed 4"), std::string::npos) << out;
+  size_t first = out.find("Random maze 5 x 5, seed 3");
+  EXPECT_NE(first, std::string::npos) << out;
+  EXPECT_EQ(out.find("Random maze", first + 1), std::string::npos) << out;
+  releaseLevel(game);
+  game.setInputDefaults();
+  EXPECT_TRUE(glErrors().empty());
 }

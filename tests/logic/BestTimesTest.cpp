@@ -186,6 +186,23 @@ TEST(BestTimes, TheEntriesFollowTheFile) {
   EXPECT_EQ(readFile(file), record({{1, 40}, {2, 69}}));
 }
 
+// This game's better time stands against a file that holds a worse one for
+// the same maze (an older copy put back, say): the merge keeps the better
+// of the two for every maze, whichever side it comes from.
+TEST(BestTimes, AMergeKeepsTheBetterTimeOfAMazeOnBothSides) {
+  Scratch s;
+  std::string file = s.path("best_times.txt");
+  writeFile(file, record({{1, 90}}));
+  BestTimes mine;
+  captured([&] { mine.load(file); });
+  EXPECT_TRUE(mine.record(1, 40));
+  writeFile(file, record({{1, 90}, {2, 50}}));  // the older copy, with another maze
+  EXPECT_TRUE(mine.record(3, 10));
+  EXPECT_EQ(mine.best(1), 40u);
+  EXPECT_EQ(mine.best(2), 50u);
+  EXPECT_EQ(readFile(file), record({{1, 40}, {2, 50}, {3, 10}}));
+}
+
 // The file is read again only under the lock: a game that finishes while
 // another is saving waits for it, then merges what it saved. The waiting is
 // seen in the kernel's list of lock waiters, not guessed from time.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include "ScratchFolder.h"
+#include "SimulatedGame.h"
 #include "app/Game.h"
 #include "base/Seams.h"
 
@@ -184,4 +188,82 @@ TEST_F(InputTest, MouseMotionAccumulatesAndIsClampedToTheWindow) {
     EXPECT_EQ(game.mouseY, c.y);
     EXPECT_FLOAT_EQ(game.zoom, c.zoom);
   }
+}
+
+// While paused only P acts: the camera, R, the minimap, N and the movement
+// keys wait; once P goes on, they act again. Seen on a random maze just
+// escaped, where N would play the next one.
+TEST(PausedInput, OnlyPActsWhilePaused) {
+  ScratchFolder data;  // the escape's best time goes here
+  setenv("XDG_DATA_HOME", data.dir.c_str(), 1);
+  SimulatedGame simulated(5, 2);
+  Game& game = simulated.game;
+  // Out through the exit below the room above it, (3, 4).
+  game.player.boxCenter = (glm::vec3(18, 0, 18) - game.player.position) + game.player.boxCenter;
+  game.player.position = glm::vec3(18, 0, 18);
+  game.cameraYaw = 0.0f;
+  game.onKeyDown(ALLEGRO_KEY_W);
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 600 && !game.session.run.won(); ++i) game.tick();
+  testing::internal::GetCapturedStdout();
+  game.onKeyUp(ALLEGRO_KEY_W);
+  ASSERT_TRUE(game.canStartNextMaze());
+
+  setGameClock(stoppedClock);
+  game.onKeyDown(ALLEGRO_KEY_P);
+  game.onKeyUp(ALLEGRO_KEY_P);
+  ASSERT_TRUE(game.panels.paused);
+  struct Case {
+    int key;
+    const char* what;
+  } cases[] = {{ALLEGRO_KEY_Z, "the camera"}, {ALLEGRO_KEY_R, "R"}, {ALLEGRO_KEY_M, "the minimap"},
+               {ALLEGRO_KEY_N, "the next maze"}, {ALLEGRO_KEY_W, "walking"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.onKeyDown(c.key);
+    EXPECT_FALSE(game.firstPerson);
+    EXPECT_FALSE(game.presses.restart);
+    EXPECT_FALSE(game.mapView.shown);
+    EXPECT_FALSE(game.level.changeAsked());
+    for (bool held : game.letterKeys) EXPECT_FALSE(held);
+    game.onKeyUp(c.key);
+  }
+  game.onKeyDown(ALLEGRO_KEY_P);
+  EXPECT_FALSE(game.panels.paused);
+  for (const Case& c : cases) game.onKeyDown(c.key);
+  EXPECT_TRUE(game.firstPerson);
+  EXPECT_TRUE(game.presses.restart);
+  EXPECT_TRUE(game.mapView.shown);
+  EXPECT_TRUE(game.level.changeAsked());
+  EXPECT_TRUE(game.letterKeys[ALLEGRO_KEY_W - 1]);
+  setGameClock(nullptr);
+  unsetenv("XDG_DATA_HOME");
+}
+
+// R starts the run again from nothing seen: the minimap shows only what
+// the start looks on, as at the first start.
+TEST(RestartInput, RForgetsTheCellsSeen) {
+  SimulatedGame simulated(41, 5);
+  Game& game = simulated.game;
+  auto seenCount = [&] {
+    int n = 0;
+    for (int y = 0; y < 41; ++y)
+      for (int x = 0; x < 41; ++x) n += game.mapView.seen.seen(x, y);
+    return n;
+  };
+  const int atStart = seenCount();
+  ASSERT_GT(atStart, 0);
+  // Stand on floor cells far from the start: the cells seen pile up.
+  for (int x = 39; x > 20; x -= 2) {
+    const glm::vec3 at(static_cast<float>(x) * game.cellSize, 0.0f, 39.0f * game.cellSize);
+    ASSERT_TRUE(game.sceneStack[1]->isFloorAt(at, game.cellSize)) << x;
+    game.player.boxCenter = (at - game.player.position) + game.player.boxCenter;
+    game.player.position = at;
+    game.tick();
+  }
+  ASSERT_GT(seenCount(), atStart);
+  game.onKeyDown(ALLEGRO_KEY_R);
+  game.tick();
+  EXPECT_EQ(game.player.position, game.session.start.position);
+  EXPECT_EQ(seenCount(), atStart);
 }
