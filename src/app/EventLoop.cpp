@@ -30,26 +30,9 @@ void Game::handleEvent(const ALLEGRO_EVENT& event) {
       onKeyUp(event.keyboard.keycode);
       break;
     case ALLEGRO_EVENT_MOUSE_AXES:
-    case ALLEGRO_EVENT_MOUSE_WARPED: {
-      // The pointer belongs to another window now, or to the pause panel.
-      if (!windowState.focused || panels.paused) break;
-      // Measured from where the report before it stood (app/PointerTracker.h),
-      // not by Allegro's dx and dy.
-      const PointerTracker::Motion motion =
-          windowState.pointer.report(event.type == ALLEGRO_EVENT_MOUSE_WARPED, event.mouse.x,
-                                     event.mouse.y, windowWidth / 2, windowHeight / 2);
-      ALLEGRO_MOUSE_EVENT mouse = event.mouse;
-      mouse.dx = motion.dx;
-      mouse.dy = motion.dy;
-      if (event.type == ALLEGRO_EVENT_MOUSE_WARPED) {
-        // The move back to the centre, or a motion of the player's that
-        // Allegro labelled so: only the latter counts.
-        if (motion.dx == 0 && motion.dy == 0) break;
-        mouse.dz = 0;
-      }
-      onMouseAxes(mouse);
+    case ALLEGRO_EVENT_MOUSE_WARPED:
+      onPointerReport(event);
       break;
-    }
     // Bit 0 of the button number: the left button and the middle one (3)
     // both count as the left button; the right one (2) does nothing. While
     // paused, a click goes on playing and does nothing else.
@@ -66,6 +49,64 @@ void Game::handleEvent(const ALLEGRO_EVENT& event) {
     case ALLEGRO_EVENT_TIMER:
       tick();
       break;
+    default:
+      onWindowEvent(event);
+      break;
+  }
+}
+
+// While a level loads the window stays alive and what is held stays right,
+// but nothing acts: a key that would act (Z, R, M, P, N, F1, F11, Alt) or a
+// click on the pause panel is let go of unheard, and no tick runs (the
+// timer stands still meanwhile).
+void Game::handleLoadingEvent(const ALLEGRO_EVENT& event) {
+  switch (event.type) {
+    case ALLEGRO_EVENT_KEY_DOWN:
+      pressHeldKey(event.keyboard.keycode);
+      break;
+    case ALLEGRO_EVENT_KEY_UP:  // the held keys let go; Escape ends the game
+      onKeyUp(event.keyboard.keycode);
+      break;
+    case ALLEGRO_EVENT_MOUSE_AXES:  // the view turns once play goes on
+    case ALLEGRO_EVENT_MOUSE_WARPED:
+      onPointerReport(event);
+      break;
+    case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
+      if (!panels.paused && (event.mouse.button & 1)) leftButtonDown = true;
+      break;
+    case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
+      if (event.mouse.button & 1) leftButtonDown = false;
+      break;
+    case ALLEGRO_EVENT_TIMER:
+      break;
+    default:
+      onWindowEvent(event);
+      break;
+  }
+}
+
+void Game::onPointerReport(const ALLEGRO_EVENT& event) {
+  // The pointer belongs to another window now, or to the pause panel.
+  if (!windowState.focused || panels.paused) return;
+  // Measured from where the report before it stood (app/PointerTracker.h),
+  // not by Allegro's dx and dy.
+  const PointerTracker::Motion motion =
+      windowState.pointer.report(event.type == ALLEGRO_EVENT_MOUSE_WARPED, event.mouse.x,
+                                 event.mouse.y, windowWidth / 2, windowHeight / 2);
+  ALLEGRO_MOUSE_EVENT mouse = event.mouse;
+  mouse.dx = motion.dx;
+  mouse.dy = motion.dy;
+  if (event.type == ALLEGRO_EVENT_MOUSE_WARPED) {
+    // The move back to the centre, or a motion of the player's that
+    // Allegro labelled so: only the latter counts.
+    if (motion.dx == 0 && motion.dy == 0) return;
+    mouse.dz = 0;
+  }
+  onMouseAxes(mouse);
+}
+
+void Game::onWindowEvent(const ALLEGRO_EVENT& event) {
+  switch (event.type) {
     case ALLEGRO_EVENT_DISPLAY_CLOSE:
       quit = true;
       break;

@@ -142,6 +142,8 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   // Start-up.
+  // Start-up, the first scene and the event loop: what the constructors run.
+  void startAndPlay();
   // Starts startupFiles on the files start-up loads, and makes it the one
   // the loaders ask.
   void preloadStartupFiles();
@@ -196,16 +198,21 @@ class Game {
   // the held keys and buttons and the pointer followed, Escape and the
   // close box end the game; no game action runs, no tick.
   void pumpLoadingEvents();
-  void handleLoadingEvent(const ALLEGRO_EVENT& event);
   // A frame of the loading screen, when one is due; `done` is how far the
   // stage is, 0 to 1.
   void showLoadingScreen(LoadingStage stage, double done);
-  // Start-up, the first scene and the event loop: what the constructors run.
-  void startAndPlay();
 
   // Event loop and input.
   void runEventLoop();
+  // One event of play; called by runEventLoop alone.
   void handleEvent(const ALLEGRO_EVENT& event);
+  // One event while a level loads (pumpLoadingEvents): what is held and
+  // the window are kept right, nothing acts.
+  void handleLoadingEvent(const ALLEGRO_EVENT& event);
+  // A report of the pointer (a motion, or the move back to the centre).
+  void onPointerReport(const ALLEGRO_EVENT& event);
+  // The window closed, resized, or its focus gained or lost.
+  void onWindowEvent(const ALLEGRO_EVENT& event);
   void onKeyDown(int keycode);
   // A held key going down (moving, running, the free camera's rise and
   // fall): its level, nothing else. False for a key that is not held.

@@ -307,28 +307,6 @@ void Game::pumpLoadingEvents() {
   while (al_get_next_event(eventQueue, &event)) handleLoadingEvent(event);
 }
 
-void Game::handleLoadingEvent(const ALLEGRO_EVENT& event) {
-  switch (event.type) {
-    case ALLEGRO_EVENT_KEY_DOWN:
-      // A held key takes its level, so it is right when play goes on; a
-      // key that acts (Z, R, M, P, N, F1, F11, Alt) is let go of unheard.
-      pressHeldKey(event.keyboard.keycode);
-      break;
-    case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
-      // Held, unless paused: a click on the pause panel is an action.
-      if (!panels.paused && (event.mouse.button & 1)) leftButtonDown = true;
-      break;
-    case ALLEGRO_EVENT_TIMER:
-      break;  // the ticks wait for the level (the timer stands still meanwhile)
-    default:
-      // Key releases (Escape ends the game), the pointer's motion (it turns
-      // the view once play goes on), the button's release, and the window:
-      // closed, resized, the focus.
-      handleEvent(event);
-      break;
-  }
-}
-
 void Game::showLoadingScreen(LoadingStage stage, double done) {
   const double now = LevelLoad::steadyNow();
   if (display == nullptr || !level.screen.due(now)) return;
