@@ -48,6 +48,17 @@ for text in "--random N" "--seed S" "--save OUT.png" "--check MAZE" "white (255,
   grep -qF -- "$text" "$WORK/man.txt" || fail "the manual does not mention $text"
 done
 
+# The manual is where the options are told: it explains exactly the options
+# --help lists, with the same arguments, in the same order.
+awk '/^\.SH OPTIONS/ { on = 1; next } /^\.SH/ { on = 0 } on && prev == ".TP" { print } { prev = $0 }' \
+  "$REPO_ROOT/docs/tarvish.6" | sed -E 's/^\.B[IR]? //; s/\\-/-/g; s/"//g; s/ +/ /g; s/ ,/,/g' \
+  >"$WORK/manual_options.txt"
+"$GAME" --help </dev/null | sed -nE 's/^  (-[^ ].*)$/\1/p' | sed -E 's/  .*//' >"$WORK/help_options.txt" ||
+  fail "--help failed"
+[ -s "$WORK/help_options.txt" ] || fail "--help lists no options"
+diff "$WORK/manual_options.txt" "$WORK/help_options.txt" >"$WORK/options.diff" ||
+  fail "the manual's options are not --help's: $(cat "$WORK/options.diff")"
+
 # From another folder, one without assets/ of its own.
 mkdir -p "$WORK/elsewhere"
 version=$(cd "$WORK/elsewhere" && env LD_PRELOAD="${TARVISH_GAME_PRELOAD:-}" "$P/bin/tarvish" --version) ||
