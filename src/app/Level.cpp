@@ -104,6 +104,7 @@ void Game::buildSkybox(float size) { buildSkyboxModel(skyboxModel, size, texture
 // and scanned meanwhile.
 void Game::startLevelLoad() {
   LevelSource& source = level.source;
+  level.load.makeMeshes(level.drawn);
   if (source.isRandom()) {
     level.load.startRandom(source.randomSize, source.seed, kWallHeight, kCellSize);
   } else if (source.hasPreloaded) {  // read before the window opened
@@ -203,6 +204,7 @@ void Game::reloadLevel() {
   // The new level reads: the old one lets go of its memory before the new
   // one is built, so the two never stand in memory together.
   if (sceneStack.size() > 1) sceneStack[1].reset();
+  level.load.makeMeshes(level.drawn);
   level.load.startScan(kWallHeight, kCellSize);
   std::optional<LoadedLevel> loaded = waitForLevel();
   if (!loaded) return;

@@ -94,8 +94,9 @@ void LevelLoad::run(float wallHeight, float cellSize) {
     rowsToPass = 2 * cellsRead.size.height;
     currentStage = Stage::Scanning;
     level.scene = std::make_unique<Scene>();
-    level.layout = level.scene->scanCells(cells, cellsRead.size.width, cellsRead.size.height,
-                                          wallHeight, cellSize, &rowsPassed);
+    const int width = cellsRead.size.width, height = cellsRead.size.height;
+    level.layout = meshes ? level.scene->scanCells(cells, width, height, wallHeight, cellSize, &rowsPassed)
+                          : level.scene->scanLayout(cells, width, height, cellSize);
   }
   // The level is scanned: the pixels are done with (a reading alone keeps
   // them for its scan).

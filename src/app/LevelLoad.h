@@ -50,6 +50,9 @@ class LevelLoad {
   // let it go before the new one is built.
   void startRead(const std::string& path);
   void startScan(float wallHeight, float cellSize);
+  // Off for a level that is simulated and never drawn: the scan makes its
+  // layout alone, no meshes (Scene::scanLayout). For the loads started after.
+  void makeMeshes(bool on) { meshes = on; }
 
   // Work started and not yet taken or abandoned.
   bool busy() const { return started; }
@@ -80,6 +83,7 @@ class LevelLoad {
   std::vector<MazeCell> cells;
   bool haveCells = false;
   bool scanAfterRead = true;
+  bool meshes = true;
   int randomSize = 0;
   uint64_t seed = 0;
   LoadedImage cellsRead;  // how the cells in hand were read

@@ -43,6 +43,30 @@ MazeLayout Scene::scanCells(const std::vector<MazeCell>& cells, int width, int h
   return layout;
 }
 
+MazeLayout Scene::scanLayout(const std::vector<MazeCell>& cells, int width, int height,
+                             float cellSize) {
+  assert(cells.size() == static_cast<size_t>(width) * static_cast<size_t>(height) &&
+         "a maze's cells are its width times its height");
+  MazeLayout layout;
+  start = findMazeStart(cells, width, height);
+  mazeWidth = width;
+  mazeHeight = height;
+  contentHash = mazeContentHash(cells, width, height);
+  cellKinds.resize(cells.size());
+  layout.grid.assign(static_cast<size_t>(width), std::vector<uint8_t>(static_cast<size_t>(height), 0));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+      const CellKind kind = classifyCell(cells[i]);
+      cellKinds[i] = static_cast<uint8_t>(kind);
+      layout.grid[static_cast<size_t>(x)][static_cast<size_t>(y)] = isFloorKind(kind) ? 1 : 0;
+    }
+  if (start.kind == MazeStart::Kind::Red)
+    layout.start = glm::vec3(static_cast<float>(start.x) * cellSize, 0.0f,
+                             static_cast<float>(start.y) * cellSize);
+  return layout;
+}
+
 void Scene::makeModels(GLuint program, bool inPieces) {
   markers.upload(program);
   MazeMeshes& meshes = scanned;

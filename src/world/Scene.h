@@ -71,6 +71,10 @@ class Scene {
   // With rowsPassed, the scan's progress goes there (see scanMaze).
   MazeLayout scanCells(const std::vector<MazeCell>& cells, int width, int height, float wallHeight,
                        float cellSize, std::atomic<int>* rowsPassed = nullptr);
+  // scanCells for a level that is simulated and never drawn (a run being
+  // verified, a ghost): the grid, the start, the kinds and the hash, no
+  // meshes and no lights, the same as scanCells gives.
+  MazeLayout scanLayout(const std::vector<MazeCell>& cells, int width, int height, float cellSize);
   void makeModels(GLuint program, bool inPieces);
   // Uploads at most `bytes` more of the models' arrays; true once all are in.
   bool uploadPiece(size_t bytes);

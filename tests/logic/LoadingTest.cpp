@@ -122,6 +122,37 @@ TEST(LevelLoad, TheScannedLevelIsTheOneScannedThenAndThere) {
   threadsRefusedForTesting() = false;
 }
 
+// A level never drawn is scanned for its layout alone: the very grid,
+// start, kinds and hash the full scan gives, no meshes.
+TEST(LevelLoad, ALayoutAloneIsTheFullScansLayout) {
+  const std::vector<std::vector<MazeCell>> mazes = {
+      mazeCellsOf(generateRandomMaze(41, 3)),
+      // every kind of cell, the start not the first red in reading order
+      [] {
+        std::vector<MazeCell> c(5 * 4, MazeCell{0, 0, 0, 255});
+        const MazeCell kinds[] = {{255, 255, 255, 255}, {255, 0, 0, 255}, {0, 0, 255, 255},
+                                  {255, 255, 0, 255},   {12, 200, 7, 255}, {255, 0, 0, 10}};
+        for (size_t i = 0; i < c.size(); i += 2) c[i] = kinds[i / 2 % 6];
+        return c;
+      }(),
+  };
+  const int sides[][2] = {{41, 41}, {5, 4}};
+  for (size_t m = 0; m < mazes.size(); ++m) {
+    SCOPED_TRACE(m);
+    Scene full, layoutOnly;
+    MazeLayout a = full.scanCells(mazes[m], sides[m][0], sides[m][1], 8.0f, 6.0f);
+    MazeLayout b = layoutOnly.scanLayout(mazes[m], sides[m][0], sides[m][1], 6.0f);
+    EXPECT_EQ(a.grid, b.grid);
+    EXPECT_EQ(a.start, b.start);
+    EXPECT_EQ(full.cellKinds, layoutOnly.cellKinds);
+    EXPECT_EQ(full.contentHash, layoutOnly.contentHash);
+    EXPECT_EQ(full.start.kind, layoutOnly.start.kind);
+    EXPECT_EQ(full.start.x, layoutOnly.start.x);
+    EXPECT_EQ(full.start.y, layoutOnly.start.y);
+    EXPECT_TRUE(layoutOnly.scanned.wall.positions.empty());
+  }
+}
+
 // The scan's progress: every row counted and every row written, on one
 // thread or two, 2 x height in all.
 TEST(LevelLoad, TheScanCountsEveryRowTwice) {
