@@ -18,7 +18,7 @@ play=(
   # the game
   liballegro5-dev liballegro-image5-dev liballegro-ttf5-dev
   liballegro-audio5-dev liballegro-acodec5-dev
-  libglew-dev libassimp-dev libglm-dev libpng-dev libjpeg-dev zlib1g-dev
+  libglew-dev libassimp-dev libglm-dev libpng-dev libjpeg-dev
   libgl1-mesa-dri libgl-dev
   # play.sh without a display: the demo in a virtual X server, driven with
   # real input, its screenshots

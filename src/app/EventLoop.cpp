@@ -254,7 +254,7 @@ void Game::restartRun() {
   cameraYaw = start.cameraYaw;
   cameraPitch = kStartCameraPitch;
   session.restart();
-  recorder.begin();
+  recorder.begin(runStart());
   mapView.seen.clear();
   lookAround();
 }

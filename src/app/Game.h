@@ -172,6 +172,9 @@ class Game {
   // maze.
   void loadLevel();
   void startLevelLoad();
+  // A level for a tool (a run verified, a ghost), from cells in hand:
+  // simulated only, never drawn, no best time read or kept, nothing said.
+  void loadToolLevel(std::vector<MazeCell>&& cells, const LoadedImage& read);
   // Carries out the change of level asked for, if any: the event loop's,
   // between events.
   void carryOutLevelChange();
@@ -254,6 +257,12 @@ class Game {
   // What the simulation's state is, in one number: the player, the camera,
   // the mode and the run's clock.
   uint64_t simulationChecksum() const;
+  // The state a run begins in, and a run's beginning put back (to play a
+  // recorded run again: its start, then its inputs).
+  RunStart runStart() const;
+  void beginRunAt(const RunStart& start);
+  // The run recorded so far, as a run file.
+  RunFile recordedRun() const;
   // The third-person camera's distance this tick (updates followCamera).
   float followDistance();
 

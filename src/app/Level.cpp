@@ -67,15 +67,17 @@ LoadingStage stageOf(LevelLoad::Stage stage) {
 }
 
 // A maze without a red cell: the player starts on its first floor cell, not
-// inside whatever wall the top-left cell is, and the designer is told.
-void reportFallbackStart(const char* path, const MazeStart& found, float cellSize,
-                         glm::vec3& start) {
+// inside whatever wall the top-left cell is, and the designer is told
+// (unless `say` is off).
+void fallBackToFirstFloor(const char* path, const MazeStart& found, float cellSize,
+                          glm::vec3& start, bool say) {
   if (found.kind == MazeStart::Kind::FirstFloor) {
     start = glm::vec3(static_cast<float>(found.x) * cellSize, 0.0f,
                       static_cast<float>(found.y) * cellSize);
-    std::printf("Maze image %s has no red start cell; the player starts on the first floor "
-                "cell, column %d, row %d.\n", printablePath(path).c_str(), found.x, found.y);
-  } else if (found.kind == MazeStart::Kind::None) {
+    if (say)
+      std::printf("Maze image %s has no red start cell; the player starts on the first floor "
+                  "cell, column %d, row %d.\n", printablePath(path).c_str(), found.x, found.y);
+  } else if (found.kind == MazeStart::Kind::None && say) {
     std::printf("Maze image %s has no red start cell and no floor; the player starts at the "
                 "top-left cell's centre.\n", printablePath(path).c_str());
   }
@@ -159,6 +161,16 @@ void Game::loadLevel() {
     reportMazeImageFailure(path.c_str(), read);
   }
   installLevel(path, std::move(*loaded));
+}
+
+void Game::loadToolLevel(std::vector<MazeCell>&& cells, const LoadedImage& read) {
+  level.drawn = false;
+  level.quiet = true;
+  session.keepsRecords = false;
+  level.load.makeMeshes(false);
+  level.load.startCells(std::move(cells), read, 0.0, kWallHeight, kCellSize);
+  std::optional<LoadedLevel> loaded = waitForLevel();
+  if (loaded) installLevel("", std::move(*loaded));
 }
 
 void Game::carryOutLevelChange() {
@@ -258,7 +270,7 @@ void Game::installLevel(const std::string& path, LoadedLevel&& loaded) {
     mazeGrid = std::move(loaded.layout.grid);
     start = loaded.layout.start;
     if (level.drawn) uploadLevel(*scene);
-    reportFallbackStart(path.c_str(), scene->start, cellSize, start);
+    fallBackToFirstFloor(path.c_str(), scene->start, cellSize, start, !level.quiet);
   } else {
     mazeGrid.clear();  // nothing to stop the player, who stands at the origin
   }
@@ -286,7 +298,7 @@ void Game::installLevel(const std::string& path, LoadedLevel&& loaded) {
   // 6. The goal: exits on the border and goal cells, the clock, this maze's
   // best time; a run recorded from its first tick.
   session.begin(mazeGrid, cellSize, scene->cellKinds, scene->contentHash, bestTimesPath());
-  recorder.begin();
+  recorder.begin(runStart());
   mapView.seen.reset(scene->mazeWidth, scene->mazeHeight);
   lookAround();
 }

@@ -30,8 +30,10 @@ struct Level {
   LevelLoad load;
   LoadingScreen screen;
   // False for a level that is simulated and never drawn (no window, no
-  // OpenGL): scanned, its models never made.
+  // OpenGL): scanned for its layout alone, no models.
   bool drawn = true;
+  // A level for a tool (a run verified): nothing said about it.
+  bool quiet = false;
 
   // Asks for a change. Asked again before it is carried out, it is still
   // one change: two presses of N make one next maze.

@@ -1,18 +1,27 @@
 #include "app/RunFile.h"
 
-#include <zlib.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+
+#include "base/SafeFile.h"
 
 namespace {
 
 constexpr char kMagic[8] = {'T', 'A', 'R', 'V', 'R', 'U', 'N', '\n'};
-constexpr uint8_t kFlagsGiven = 1, kLookXGiven = 2, kLookYGiven = 4, kZoomGiven = 8;
-constexpr uint8_t kRepeat = 0x80;
+// The tokens of the inputs' stream (RunFile.h).
+constexpr uint8_t kSmallMask = 0x80, kSmall = 0x00;
+constexpr uint8_t kRepeatMask = 0xC0, kRepeat = 0x80;
+constexpr uint8_t kFullMask = 0xE0, kFull = 0xC0;
+constexpr uint8_t kFlagsGiven = 0x01, kLookXGiven = 0x02, kLookYGiven = 0x04, kZoomGiven = 0x08,
+                  kReservedBit = 0x10;
+constexpr int kMaxRepeat = 64;
 constexpr uint32_t kChecksumEvery = 60;
-// The encoded inputs are at most this many bytes a tick (the header, the
-// flags, two varints of motion, the zoom), before deflating.
+// The encoded inputs are at most this many bytes a tick (a full token: the
+// keys, two varints of motion, the zoom).
 constexpr size_t kMaxEncodedBytesPerTick = 1 + 2 + 5 + 5 + 4;
 
 // Writing -----------------------------------------------------------------
@@ -154,33 +163,34 @@ bool checksumKeptAfter(uint32_t tick, uint32_t ticks) {
 std::string encodeInputs(const std::vector<TickInput>& inputs) {
   Writer w;
   TickInput last;
-  uint32_t repeats = 0;
+  int repeats = 0;
   auto flushRepeats = [&] {
-    if (repeats == 0) return;
-    w.u8(kRepeat);
-    w.varint(repeats);
+    for (; repeats > 0; repeats -= kMaxRepeat)
+      w.u8(static_cast<uint8_t>(kRepeat | (std::min(repeats, kMaxRepeat) - 1)));
     repeats = 0;
   };
   for (const TickInput& in : inputs) {
-    // The same as the last, motion and all (motion is 0 unless given, so
-    // "the same" is a tick with the last one's motion only when that was 0).
-    const bool same = flagsOf(in) == flagsOf(last) && in.lookX == last.lookX &&
-                      in.lookY == last.lookY && sameZoom(in.zoom, last.zoom);
-    if (same && (in.lookX == 0 && in.lookY == 0)) {
+    const bool sameHeld = flagsOf(in) == flagsOf(last) && sameZoom(in.zoom, last.zoom);
+    if (sameHeld && in.lookX == 0 && in.lookY == 0) {
       ++repeats;
       continue;
     }
     flushRepeats();
-    uint8_t header = 0;
-    if (flagsOf(in) != flagsOf(last)) header |= kFlagsGiven;
-    if (in.lookX != 0) header |= kLookXGiven;
-    if (in.lookY != 0) header |= kLookYGiven;
-    if (!sameZoom(in.zoom, last.zoom)) header |= kZoomGiven;
-    w.u8(header);
-    if (header & kFlagsGiven) w.u16(flagsOf(in));
-    if (header & kLookXGiven) w.zigzag(in.lookX);
-    if (header & kLookYGiven) w.zigzag(in.lookY);
-    if (header & kZoomGiven) w.f32(in.zoom);
+    if (sameHeld && in.lookX >= -8 && in.lookX <= 7 && in.lookY >= -4 && in.lookY <= 3) {
+      w.u8(static_cast<uint8_t>(kSmall | (static_cast<uint32_t>(in.lookX) & 0xF) << 3 |
+                                (static_cast<uint32_t>(in.lookY) & 0x7)));
+    } else {
+      uint8_t token = kFull;
+      if (flagsOf(in) != flagsOf(last)) token |= kFlagsGiven;
+      if (in.lookX != 0) token |= kLookXGiven;
+      if (in.lookY != 0) token |= kLookYGiven;
+      if (!sameZoom(in.zoom, last.zoom)) token |= kZoomGiven;
+      w.u8(token);
+      if (token & kFlagsGiven) w.u16(flagsOf(in));
+      if (token & kLookXGiven) w.zigzag(in.lookX);
+      if (token & kLookYGiven) w.zigzag(in.lookY);
+      if (token & kZoomGiven) w.f32(in.zoom);
+    }
     last = in;
   }
   flushRepeats();
@@ -193,60 +203,45 @@ bool decodeInputs(std::string_view bytes, uint32_t ticks, std::vector<TickInput>
   out.reserve(ticks);
   Reader r{bytes};
   TickInput last;
+  auto damaged = [&](const std::string& what) {
+    why = what + " at tick " + std::to_string(out.size());
+    return false;
+  };
   while (r.at < bytes.size()) {
-    const uint8_t header = r.u8();
-    if (header == kRepeat) {
-      uint32_t n = 0;
-      if (!r.varint(n) || n == 0 || n > ticks - out.size()) {
-        why = "its inputs repeat a tick more often than it has ticks";
-        return false;
-      }
-      TickInput same = last;
-      same.lookX = same.lookY = 0;
-      out.insert(out.end(), n, same);
-      continue;
-    }
-    if ((header & ~(kFlagsGiven | kLookXGiven | kLookYGiven | kZoomGiven)) != 0) {
-      why = "its inputs hold a byte that means nothing";
-      return false;
-    }
-    if (out.size() >= ticks) {
-      why = "it holds more inputs than it has ticks";
-      return false;
-    }
+    const uint8_t token = r.u8();
     TickInput in = last;
     in.lookX = in.lookY = 0;
-    if (header & kFlagsGiven) {
-      const uint16_t flags = r.u16();
-      if ((flags & ~kKnownFlags) != 0) {
-        why = "its inputs hold keys that mean nothing";
-        return false;
+    if ((token & kSmallMask) == kSmall) {
+      // Two's complement in 4 and 3 bits.
+      in.lookX = static_cast<int32_t>((token >> 3) & 0xF) - (((token >> 3) & 0x8) ? 16 : 0);
+      in.lookY = static_cast<int32_t>(token & 0x7) - ((token & 0x4) ? 8 : 0);
+    } else if ((token & kRepeatMask) == kRepeat) {
+      const uint32_t n = (token & 0x3Fu) + 1;
+      if (n > ticks - out.size()) return damaged("its inputs run past its ticks");
+      out.insert(out.end(), n, in);
+      continue;
+    } else if ((token & kFullMask) == kFull && (token & kReservedBit) == 0) {
+      if (token & kFlagsGiven) {
+        const uint16_t flags = r.u16();
+        if ((flags & ~kKnownFlags) != 0) return damaged("its inputs hold keys that mean nothing");
+        setFlags(in, flags);
       }
-      setFlags(in, flags);
+      if (((token & kLookXGiven) && !r.zigzag(in.lookX)) || ((token & kLookYGiven) && !r.zigzag(in.lookY))) {
+        if (!r.shortOf) return damaged("its inputs hold a number longer than any");
+      }
+      if (token & kZoomGiven) in.zoom = r.f32();
+      if (r.shortOf) return damaged("its inputs are cut short");
+      if (std::abs(in.lookX) > kMaxLookPixels || std::abs(in.lookY) > kMaxLookPixels ||
+          !std::isfinite(in.zoom) || std::fabs(in.zoom) > 360.0f)
+        return damaged("its inputs move the pointer or the zoom beyond any window");
+    } else {
+      return damaged("its inputs hold a byte that means nothing");
     }
-    if (((header & kLookXGiven) && !r.zigzag(in.lookX)) || ((header & kLookYGiven) && !r.zigzag(in.lookY))) {
-      if (r.shortOf) break;
-      why = "its inputs hold a number longer than any";
-      return false;
-    }
-    if (header & kZoomGiven) in.zoom = r.f32();
-    if (r.shortOf) break;
-    if (std::abs(in.lookX) > kMaxLookPixels || std::abs(in.lookY) > kMaxLookPixels ||
-        !std::isfinite(in.zoom) || std::fabs(in.zoom) > 360.0f) {
-      why = "its inputs move the pointer or the zoom beyond any window";
-      return false;
-    }
+    if (out.size() >= ticks) return damaged("its inputs run past its ticks");
     out.push_back(in);
     last = in;
   }
-  if (r.shortOf) {
-    why = "it is cut short in its inputs";
-    return false;
-  }
-  if (out.size() != ticks) {
-    why = "it holds fewer inputs than it has ticks";
-    return false;
-  }
+  if (out.size() != ticks) return damaged("its inputs end");
   return true;
 }
 
@@ -281,16 +276,8 @@ std::string encodeRunFile(const RunFile& run) {
   w.u32(static_cast<uint32_t>(run.checksums.size()));
   for (uint64_t c : run.checksums) w.u64(c);
   const std::string inputs = encodeInputs(run.inputs);
-  uLongf packedSize = compressBound(static_cast<uLong>(inputs.size()));
-  std::string packed(packedSize, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                reinterpret_cast<const Bytef*>(inputs.data()), static_cast<uLong>(inputs.size()),
-                Z_BEST_COMPRESSION) != Z_OK)
-    packedSize = 0;
-  packed.resize(packedSize);
   w.u32(static_cast<uint32_t>(inputs.size()));
-  w.u32(static_cast<uint32_t>(packed.size()));
-  w.text(packed);
+  w.text(inputs);
   return w.bytes;
 }
 
@@ -332,6 +319,7 @@ bool decodeRunFile(std::string_view bytes, RunFile& out, std::string& why) {
   const uint8_t result = r.u8();
   out.clockTicks = r.u32();
   const uint32_t ticks = r.u32();
+  out.ticks = ticks;
   const uint32_t checksums = r.u32();
   if (r.shortOf) {
     why = "it is cut short in its header";
@@ -366,7 +354,6 @@ bool decodeRunFile(std::string_view bytes, RunFile& out, std::string& why) {
   out.checksums.resize(checksums);
   for (uint64_t& c : out.checksums) c = r.u64();
   const uint32_t encodedSize = r.u32();
-  const uint32_t packedSize = r.u32();
   if (r.shortOf) {
     why = "it is cut short before its inputs";
     return false;
@@ -375,8 +362,8 @@ bool decodeRunFile(std::string_view bytes, RunFile& out, std::string& why) {
     why = "its inputs claim more bytes than its ticks can take";
     return false;
   }
-  const char* packed = nullptr;
-  if (!r.take(packedSize, packed)) {
+  const char* encoded = nullptr;
+  if (!r.take(encodedSize, encoded)) {
     why = "it is cut short in its inputs";
     return false;
   }
@@ -384,13 +371,34 @@ bool decodeRunFile(std::string_view bytes, RunFile& out, std::string& why) {
     why = "it goes on after its inputs";
     return false;
   }
-  std::string encoded(encodedSize, '\0');
-  uLongf unpacked = encodedSize;
-  if (uncompress(reinterpret_cast<Bytef*>(encoded.data()), &unpacked,
-                 reinterpret_cast<const Bytef*>(packed), packedSize) != Z_OK ||
-      unpacked != encodedSize) {
-    why = "its inputs are damaged";
+  // Damage in the inputs is the replay's to report, at its tick.
+  if (!decodeInputs(std::string_view(encoded, encodedSize), ticks, out.inputs, out.inputsDamage) &&
+      out.inputsDamage.empty())
+    out.inputsDamage = "its inputs are damaged";
+  return true;
+}
+
+bool readRunFile(const std::string& path, RunFile& out, std::string& why) {
+  FileOpenError failure;
+  std::FILE* file = openRegularFile(path.c_str(), "rb", &failure);
+  if (file == nullptr) {
+    why = failure.describe();
     return false;
   }
-  return decodeInputs(encoded, ticks, out.inputs, why);
+  // Its size as it stands (a file that grows meanwhile is read up to one
+  // byte more than a run file may have, so it is refused for its size).
+  struct stat st {};
+  const size_t size = fstat(fileno(file), &st) == 0 && st.st_size >= 0
+                          ? std::min(static_cast<size_t>(st.st_size), kMaxRunFileBytes)
+                          : kMaxRunFileBytes;
+  std::string bytes(size + 1, '\0');
+  const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) {
+    why = "it could not be read";
+    return false;
+  }
+  bytes.resize(got);
+  return decodeRunFile(bytes, out, why);
 }

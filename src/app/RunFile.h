@@ -33,16 +33,24 @@
 //   u32 ticks              the inputs, one a tick
 //   u32 n, n x u64         the state's checksum after every 60th tick and
 //                          after the last
-//   u32 n, u32 m, m bytes  the inputs, encoded (below) into n bytes, then
-//                          deflated (zlib) into m
+//   u32 n, n bytes         the inputs, encoded (below)
 //
-// Each input is written against the one before it (the first against a
-// TickInput of nothing held): a byte saying which of its parts follow
-// (1 the held keys and modes as u16, 2 the pointer's x motion, 4 its y
-// motion, as zigzag varints, 8 the zoom as f32; the motion is 0 unless
-// given, the rest as before), or the byte 0x80 and a varint n for n more
-// ticks the same as the last. Held through a corridor, a minute is a few
-// bytes; the pointer's motion, small numbers that repeat, deflates well.
+// The inputs are a stream of one-byte tokens, each against the input
+// before it (the first against a TickInput of nothing held):
+//
+//   0xxxxxxx   a tick with the last one's keys, modes and zoom, and the
+//              pointer's motion small: x in bits 3-6 (-8 to 7), y in bits
+//              0-2 (-4 to 3), two's complement
+//   10nnnnnn   n + 1 ticks the same as the last, the pointer still
+//   110fyxkc   a tick given in full: k the keys and modes follow (u16), x
+//              and y the pointer's motion (zigzag varints; 0 unless
+//              given), f the zoom (f32); c must be 0
+//   111xxxxx   nothing: the inputs are damaged from there
+//
+// So a tick held down a corridor costs a fraction of a byte and a tick of
+// the mouse turning one or a few: a 10-minute run is a few tens of kB. A
+// byte changed anywhere still reads as some inputs, or as damage from its
+// tick on: either way the replay says at which tick it stops holding.
 //
 // A run file is outside input: any bytes, any size. Reading never trusts a
 // count before checking it against the bytes there are and the bounds
@@ -77,6 +85,10 @@ struct RunFile {
   RunResult result = RunResult::Unfinished;
   uint32_t clockTicks = 0;  // the run's clock at the end
   std::vector<TickInput> inputs;
+  // As read: the ticks the run has, and when its inputs could be read only
+  // up to inputs.size(), what is wrong there.
+  uint32_t ticks = 0;
+  std::string inputsDamage;
   // checksums[k] is the state's after tick 60 (k + 1) - 1, and the last the
   // state's after the last tick.
   std::vector<uint64_t> checksums;
@@ -88,10 +100,17 @@ bool checksumKeptAfter(uint32_t tick, uint32_t ticks);
 
 std::string encodeRunFile(const RunFile& run);
 // False, with what is wrong in `why` ("it is not a run file", "it is cut
-// short in its inputs", ...), for bytes that are not a whole, sane run file.
+// short in its checksums", ...), for bytes that are not a run file; damage
+// in the inputs is kept in inputsDamage, the inputs up to it read.
 bool decodeRunFile(std::string_view bytes, RunFile& out, std::string& why);
 
-// Just the inputs' encoding (for measuring and testing it).
+// The run file at `path`, read as outside input: only a regular file, at
+// most kMaxRunFileBytes. False with the reason in `why` ("no such file", or
+// what decodeRunFile says).
+bool readRunFile(const std::string& path, RunFile& out, std::string& why);
+
+// Just the inputs' encoding. Decoding stops at the first damage, `out`
+// holding the inputs before it.
 std::string encodeInputs(const std::vector<TickInput>& inputs);
 bool decodeInputs(std::string_view bytes, uint32_t ticks, std::vector<TickInput>& out,
                   std::string& why);

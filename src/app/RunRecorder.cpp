@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-void RunRecorder::begin() {
+void RunRecorder::begin(const RunStart& from) {
+  runStart = from;
   recordedInputs.clear();
   recordedChecksums.clear();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/RunFile.h"
 #include "app/TickInput.h"
 
 // The run being played, as it can be played again: the input of every tick
@@ -14,13 +15,15 @@ class RunRecorder {
  public:
   static constexpr size_t kFirstTicks = 10 * 60 * 60;
 
-  // A new run: what was recorded is let go of (its memory kept).
-  void begin();
+  // A new run from `from`: what was recorded is let go of (its memory kept).
+  void begin(const RunStart& from);
   void record(const TickInput& input, uint64_t checksum);
+  const RunStart& start() const { return runStart; }
   const std::vector<TickInput>& inputs() const { return recordedInputs; }
   const std::vector<uint64_t>& checksums() const { return recordedChecksums; }
 
  private:
+  RunStart runStart;
   std::vector<TickInput> recordedInputs;
   std::vector<uint64_t> recordedChecksums;
 };

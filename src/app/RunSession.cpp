@@ -11,6 +11,7 @@ void RunSession::begin(const CollisionGrid& grid, float cellSize,
   newBest = false;
   result[0] = '\0';
   noticeTicksLeft = 0;
+  if (!keepsRecords) return;
   if (run.hasGoal()) {
     bestTimes.load(recordPath);
     bestTicks = bestTimes.best(mazeHash);
@@ -23,6 +24,7 @@ void RunSession::begin(const CollisionGrid& grid, float cellSize,
 bool RunSession::tick(const glm::vec3& before, const glm::vec3& after) {
   if (noticeTicksLeft > 0) --noticeTicksLeft;
   if (!run.update(before, after)) return false;
+  if (!keepsRecords) return true;
   char time[24];
   formatRunTime(run.ticks, time, sizeof time);
   newBest = bestTimes.record(mazeHash, run.ticks);

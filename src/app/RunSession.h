@@ -35,6 +35,10 @@ class RunSession {
   // "Escaped in M:SS.t" or "Reached the goal in M:SS.t", once won.
   char result[48] = "";
 
+  // Off for a run played again by a tool (a run verified, a ghost): no best
+  // time read or saved, nothing said.
+  bool keepsRecords = true;
+
   // How long the notice of a maze without a goal stays up, in ticks.
   static constexpr uint32_t kNoticeTicks = 5 * 60;
   static constexpr const char* kNoGoalNotice = "No exit in this maze: explore freely";

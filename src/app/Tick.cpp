@@ -2,8 +2,13 @@
 // collision, the run's clock), then what is heard and seen of it.
 #include <cmath>
 
+#include <filesystem>
+
 #include "app/Game.h"
+#include "app/RunArchive.h"
+#include "base/AssetPaths.h"
 #include "base/Hash.h"
+#include "cli/CommandLine.h"
 #include "world/Collision.h"
 #include "world/FollowCamera.h"
 
@@ -38,6 +43,8 @@ void Game::tick() {
   takeInput();
   const PlayerMotion motion = simulate(input);
   recorder.record(input, simulationChecksum());
+  // A won run is kept as a run file, to be played again and raced.
+  if (motion.won && session.keepsRecords) keepWonRun(recordedRun(), session.newBest);
 
   // What the tick did, heard and seen: none of it feeds the simulation.
   TickMotion heard;
@@ -108,6 +115,62 @@ PlayerMotion Game::simulate(const TickInput& input) {
                                p.z - cameraDirection.z * e);
   }
   return motion;
+}
+
+RunFile Game::recordedRun() const {
+  RunFile run;
+  run.gameVersion = kTarvishVersion;
+  run.mazeHash = session.mazeHash;
+  if (sceneStack.size() > 1 && sceneStack[1] != nullptr) {
+    run.mazeWidth = static_cast<uint32_t>(sceneStack[1]->mazeWidth);
+    run.mazeHeight = static_cast<uint32_t>(sceneStack[1]->mazeHeight);
+  }
+  const LevelSource& source = level.source;
+  if (source.isRandom()) {
+    run.randomSize = static_cast<uint32_t>(source.randomSize);
+    run.randomSeed = source.seed;
+  } else {
+    // Where it was played from, whatever folder the run is verified in.
+    std::error_code ignored;
+    const std::string path = source.path.empty() ? assetPath(asset::kMaze) : source.path;
+    run.mazePath = std::filesystem::absolute(path, ignored).string();
+  }
+  run.mouseSensitivity = mouseSensitivity;
+  run.invertLook = settings.invertLook;
+  run.start = recorder.start();
+  run.result = session.run.escaped ? RunResult::Escaped
+               : session.run.reachedGoal ? RunResult::ReachedGoal
+                                         : RunResult::Unfinished;
+  run.clockTicks = session.run.ticks;
+  run.inputs = recorder.inputs();
+  const uint32_t ticks = static_cast<uint32_t>(run.inputs.size());
+  for (uint32_t t = 0; t < ticks; ++t)
+    if (checksumKeptAfter(t, ticks)) run.checksums.push_back(recorder.checksums()[t]);
+  return run;
+}
+
+RunStart Game::runStart() const {
+  RunStart s;
+  s.position = player.position;
+  s.boxCenter = player.boxCenter;
+  s.direction = player.direction;
+  s.cameraYaw = cameraYaw;
+  s.cameraPitch = cameraPitch;
+  s.cameraPosition = cameraPosition;
+  s.followDistance = followCamera.distance;
+  return s;
+}
+
+void Game::beginRunAt(const RunStart& s) {
+  player.position = s.position;
+  player.boxCenter = s.boxCenter;
+  player.direction = s.direction;
+  cameraYaw = s.cameraYaw;
+  cameraPitch = s.cameraPitch;
+  cameraPosition = s.cameraPosition;
+  followCamera.distance = s.followDistance;
+  session.restart();
+  recorder.begin(s);
 }
 
 uint64_t Game::simulationChecksum() const {

@@ -12,26 +12,21 @@
 
 namespace {
 
-// The level both games play, and the same start for both: as a run begins,
-// with nothing held and the camera behind the player.
-void loadAndStart(Game& game) {
+// The level both games play.
+void load(Game& game) {
   game.level.source = LevelSource{};
   game.level.source.randomSize = 41;
   game.level.source.seed = 23;
   captureStdout([&] { game.loadLevel(); });
   game.setInputDefaults();
-  game.zoom = 0.0f;
   game.mouseSensitivity = 0.003f;
-  game.followCamera.reset();
-  game.cameraPosition = glm::vec3(0.0f, 5.0f, 5.0f);
-  game.restartRun();
 }
 
 }  // namespace
 
 TEST(RecordedRun, TheInputsOfARunPlayItAgainTickByTick) {
   Game& live = testGame();
-  loadAndStart(live);
+  load(live);  // whatever else the tests before left it with
   // The tick timer slowed right down and the real mouse not heard, so the
   // fed events alone play.
   al_set_timer_speed(live.timer, 1000.0);
@@ -94,7 +89,10 @@ TEST(RecordedRun, TheInputsOfARunPlayItAgainTickByTick) {
 
   SteppedGame replayed;
   Game& game = replayed.game;
-  loadAndStart(game);
+  load(game);
+  game.cameraPitch = 1.0f;  // anything: the run's start is put back
+  game.followCamera.distance = 3.0f;
+  game.beginRunAt(live.recorder.start());
   int differing = 0;
   captureStdout([&] {
     for (size_t i = 0; i < inputs.size(); ++i) {

@@ -137,11 +137,6 @@ TEST(RunFile, OtherBytesAreRefusedWithTheirReason) {
       {"four billion ticks", withU32(ticksAt, 0xffffffffu), "it claims more ticks than a run can have (four hours)"},
       {"too few checksums", withU32(checksumsAt, 3), "it holds 3 checksums where its ticks have 600"},
       {"a huge input count", withU32(inputsAt, 0xfffffff0u), "its inputs claim more bytes than its ticks can take"},
-      {"damaged inputs", [&] {
-         std::string s = good;
-         s[good.size() - 30] = static_cast<char>(s[good.size() - 30] ^ 0x55);
-         return s;
-       }(), "its inputs are damaged"},
       {"too large", std::string(kMaxRunFileBytes + 1, 'T'), "it is larger than a run file can be (16 MiB)"},
   };
   for (const Case& c : cases) {
@@ -160,6 +155,29 @@ TEST(RunFile, OtherBytesAreRefusedWithTheirReason) {
   }
 }
 
+// A byte changed in the inputs still reads: as other inputs, or as damage
+// from a tick on. Either way it is the replay that says where the run stops
+// holding, not the reading.
+TEST(RunFile, AByteChangedInTheInputsStillReads) {
+  const RunFile run = sampleRun();
+  const std::string good = encodeRunFile(run);
+  int differ = 0, damaged = 0;
+  for (size_t back = 1; back < 2000; back += 37) {
+    std::string bytes = good;
+    bytes[bytes.size() - back] = static_cast<char>(bytes[bytes.size() - back] ^ 0x24);
+    RunFile changed;
+    std::string why;
+    ASSERT_TRUE(decodeRunFile(bytes, changed, why)) << back << ": " << why;
+    if (!changed.inputsDamage.empty()) {
+      ++damaged;
+      EXPECT_NE(changed.inputsDamage.find(" at tick "), std::string::npos) << changed.inputsDamage;
+    } else {
+      differ += !(changed.inputs == run.inputs);
+    }
+  }
+  EXPECT_EQ(differ + damaged, 55);
+}
+
 // The inputs' own encoding, against what it must refuse.
 TEST(RunFile, TheInputsEncodingRefusesWhatMeansNothing) {
   struct Case {
@@ -167,18 +185,19 @@ TEST(RunFile, TheInputsEncodingRefusesWhatMeansNothing) {
     std::string bytes;
     uint32_t ticks;
     const char* why;
+    size_t read;  // the inputs read before it
   } cases[] = {
-      {"a header byte of no meaning", std::string("\x40", 1), 1, "its inputs hold a byte that means nothing"},
-      {"keys of no meaning", std::string("\x01\x00\xf0", 3), 1, "its inputs hold keys that mean nothing"},
-      {"repeats past the end", std::string("\x80\x05", 2), 3, "its inputs repeat a tick more often than it has ticks"},
-      {"a repeat of nothing", std::string("\x80\x00", 2), 3, "its inputs repeat a tick more often than it has ticks"},
-      {"more than its ticks", std::string("\x00\x00", 2), 1, "it holds more inputs than it has ticks"},
-      {"fewer than its ticks", std::string("\x00", 1), 2, "it holds fewer inputs than it has ticks"},
-      {"a number of six bytes", std::string("\x02\xff\xff\xff\xff\xff\x01", 7), 1,
-       "its inputs hold a number longer than any"},
-      {"cut in a number", std::string("\x02\xff", 2), 1, "it is cut short in its inputs"},
-      {"motion beyond any window", std::string("\x02\xfe\xff\xff\x0f", 5), 1,
-       "its inputs move the pointer or the zoom beyond any window"},
+      {"a byte of no meaning", std::string("\x03\xe0", 2), 2, "its inputs hold a byte that means nothing at tick 1", 1},
+      {"a full tick's reserved bit", std::string("\xd0", 1), 1, "its inputs hold a byte that means nothing at tick 0", 0},
+      {"keys of no meaning", std::string("\xc1\x00\xf0", 3), 1, "its inputs hold keys that mean nothing at tick 0", 0},
+      {"repeats past the end", std::string("\x84", 1), 3, "its inputs run past its ticks at tick 0", 0},
+      {"more than its ticks", std::string("\x01\x01", 2), 1, "its inputs run past its ticks at tick 1", 1},
+      {"fewer than its ticks", std::string("\x01", 1), 2, "its inputs end at tick 1", 1},
+      {"a number of six bytes", std::string("\xc2\xff\xff\xff\xff\xff\x01", 7), 1,
+       "its inputs hold a number longer than any at tick 0", 0},
+      {"cut in a number", std::string("\xc2\xff", 2), 1, "its inputs are cut short at tick 0", 0},
+      {"motion beyond any window", std::string("\xc2\xfe\xff\xff\x0f", 5), 1,
+       "its inputs move the pointer or the zoom beyond any window at tick 0", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,5 +205,18 @@ TEST(RunFile, TheInputsEncodingRefusesWhatMeansNothing) {
     std::string why;
     EXPECT_FALSE(decodeInputs(c.bytes, c.ticks, out, why));
     EXPECT_EQ(why, c.why);
+    EXPECT_EQ(out.size(), c.read);
   }
+  // The small token's motion, both ends of its range, and a repeat.
+  std::vector<TickInput> ticks(5);
+  ticks[0].lookX = -8, ticks[0].lookY = 3;
+  ticks[1].lookX = 7, ticks[1].lookY = -4;
+  ticks[2].lookX = 8;  // one past: a full token
+  ticks[3].forward = true;
+  std::vector<TickInput> back;
+  std::string why;
+  const std::string bytes = encodeInputs(ticks);
+  ASSERT_TRUE(decodeInputs(bytes, 5, back, why)) << why;
+  EXPECT_TRUE(back == ticks);
+  EXPECT_EQ(bytes.size(), 1 + 1 + 2 + 3 + 3u);  // the last lets go of W: a full token
 }
