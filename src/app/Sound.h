@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "app/SoundCues.h"
 
@@ -22,6 +23,9 @@ class Sound {
   // into sounds.
   TickMotion motion;
   SoundCues cues;
+  // Footsteps the ticks have asked for so far, heard or not (silent
+  // without an audio device): what tests count.
+  uint32_t footstepsCued = 0;
 
   Sound() = default;
   Sound(const Sound&) = delete;

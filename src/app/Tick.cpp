@@ -39,7 +39,7 @@ void Game::tick() {
   // Once the run is won the player stands where it won; the camera turns on.
   if (!(freeCamera && !freeCameraPlayerControl) && !session.playerHeld()) movePlayer();
   motion.won = session.tick(before, player.position);
-  motion.moved = player.position != before;
+  motion.distance = glm::length(player.position - before);
   motion.running = shiftDown;
   motion.emitting = leftButtonDown;
   sound.play(sound.cues.update(motion));

@@ -261,7 +261,7 @@ TEST(SoundCues, FollowWhatTheTickDid) {
   };
   EXPECT_EQ(ticks(100, TickMotion{}), (std::pair{0, 0}));  // standing: silent
   TickMotion walk;
-  walk.moved = true;
+  walk.distance = 0.1f;
   EXPECT_EQ(ticks(1, walk).first, 1);  // the first step at once
   EXPECT_EQ(ticks(SoundCues::kWalkStepTicks - 1, walk).first, 0);
   EXPECT_EQ(ticks(1, walk).first, 1);
