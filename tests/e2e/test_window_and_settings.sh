@@ -163,4 +163,14 @@ grep -q '^width *= *1000$' "$settings" && grep -q '^height *= *700$' "$settings"
   fail "the window's size was not kept: $(cat "$settings")"
 grep -q '^sensitivity *= *0.003$' "$settings" && grep -q '^# How far' "$settings" ||
   fail "the other settings or the comments were not kept"
+
+echo "--- forty quick presses of F11, then Escape: the game ends at once"
+# Without a window manager each toggle once waited a second for it: forty
+# presses held the game, Escape with it, for forty seconds.
+presses=()
+for _ in $(seq 1 40); do presses+=(F11); done
+e2e_start_in "$REPO_ROOT" --settings "$WORK/f11.ini"
+xdotool key --delay 20 "${presses[@]}"
+e2e_wait_frames 10
+e2e_quit_and_check
 echo PASS
