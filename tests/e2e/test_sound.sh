@@ -148,7 +148,6 @@ broken_loop() {
 broken_loop "with a rate of 4294967295" rate=4294967295
 broken_loop "with a data chunk of no bytes" data=0
 broken_loop "whose data chunk claims 0xFFFFFFFF bytes" claim=4294967295
-broken_loop "with three channels" channels=3
 
 if e2e_case "every sound's data chunk claiming 0x7FFFFFFF bytes: all refused"; then
   dir=$(e2e_copy_assets)

@@ -427,4 +427,24 @@ TEST(CommandLine, SettingsOptionsCarryTheirFile) {
   EXPECT_EQ(parseCommandLine({"--settings", "a b.ini", "m.png"}).settings, "a b.ini");
   EXPECT_EQ(parseCommandLine({"--settings=x.ini", "--write-settings"}).settings, "x.ini");
   EXPECT_EQ(parseCommandLine({"m.png"}).settings, "");
+  // --help lists the controls as the named file binds them, in either order.
+  struct Case {
+    std::vector<std::string> args;
+    CommandLine::Action action;
+    const char* settings;
+  } cases[] = {
+      {{"--settings", "a.ini", "--help"}, CommandLine::Action::Help, "a.ini"},
+      {{"--help", "--settings", "a.ini"}, CommandLine::Action::Help, "a.ini"},
+      {{"-h", "m.png", "--settings=b.ini"}, CommandLine::Action::Help, "b.ini"},
+      {{"--help", "--", "--settings", "a.ini"}, CommandLine::Action::Help, ""},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = parseCommandLine(c.args);
+    EXPECT_EQ(line.action, c.action) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(line.settings, c.settings) << c.args[0] << " " << c.args[1];
+  }
+  // Two files are a mistake, as two seeds are, not the last silently.
+  CommandLine twice = parseCommandLine({"--settings", "a.ini", "--settings=b.ini"});
+  EXPECT_EQ(twice.action, CommandLine::Action::Error);
+  EXPECT_EQ(twice.error, "option '--settings' given twice");
 }
