@@ -60,6 +60,7 @@ void Game::startAndPlay() {
   // A size or fullscreen the player chose in play is there next time.
   keepWindowInSettings(settings, windowState.windowedWidth, windowState.windowedHeight,
                        windowState.fullscreen);
+  session.saveBeforeQuit();  // a best time another process's lock kept from the file
   sound.release();
 }
 
