@@ -2,12 +2,16 @@
 // overlay's layout in any window.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <allegro5/keycodes.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -302,6 +306,24 @@ TEST(Settings, KeepingTheWindowChangesOnlyItsValues) {
   Settings n = loadSettings(fresh, true);
   EXPECT_EQ(n.windowWidth, 640);
   EXPECT_EQ(n.windowHeight, 900);
+}
+
+// A write that fails says the system's reason: here a file size limit,
+// which fails a write as a full disk does.
+TEST(Settings, AFailedWriteSaysWhy) {
+  Folder f;
+  std::string path = f.write("s.ini", "[window]\nwidth = 800\n");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 16;
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string why = rememberWindow(path, 1280, 720, true);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(why, std::strerror(EFBIG));
+  EXPECT_EQ(readAll(path), "[window]\nwidth = 800\n");
 }
 
 // A byte-order mark and CRLF line ends, as some editors write, read as the
