@@ -108,9 +108,16 @@ void formatColours(const MazeReport& r, std::string& out) {
   else
     out += "  The usual cause is anti-aliasing or a colour profile: draw with a hard-edged pencil "
            "and save a plain PNG with exact colours.\n";
+  bool nearRed = false;
+  for (const StrayColour& c : r.strayColours)
+    nearRed = nearRed || (c.nearMiss != nullptr && c.nearMiss->kind == CellKind::Start);
   if (r.nearMissCellCount > 0)
     appendf(out, "  --fix FIXED.png writes a copy with the near misses (%s) set to their exact "
-                 "colours.\n", plural(r.nearMissCellCount, "cell", "cells").c_str());
+                 "colours%s.\n", plural(r.nearMissCellCount, "cell", "cells").c_str(),
+            nearRed && r.start.kind == MazeStart::Kind::Red
+                ? "; a near-red cell after the start takes its neighbours' kind instead, so that "
+                  "the start never moves"
+                : "");
 }
 
 void formatReach(const MazeReport& r, std::string& out) {
@@ -436,12 +443,14 @@ std::string formatFix(const MazeFixCounts& counts) {
             c.colourName, c.red, c.green, c.blue);
   }
   std::string alphas = plural(counts.alphasSet, "alpha", "alphas") + " set to 255";
+  // Near-red cells left as they are are near misses too (said below).
+  const bool nearLeft = counts.nearRedLeft.count > 0;
   if (!snapped.empty())
     out += snapped + (counts.alphasSet > 0 ? "; " + alphas : "") + ".\n";
   else if (counts.alphasSet > 0)
-    out += "no near misses; " + alphas + ".\n";
+    out += std::string(nearLeft ? "no colour; " : "no near misses; ") + alphas + ".\n";
   else
-    out += "nothing: there are no near misses, and every alpha is 255.\n";
+    out += nearLeft ? "nothing.\n" : "nothing: there are no near misses, and every alpha is 255.\n";
   if (counts.strayLeft > 0)
     appendf(out, "Left as they are: %s of colours more than %d steps from any meaningful colour, "
                  "too far off to guess at.\n", plural(counts.strayLeft, "cell", "cells").c_str(),
