@@ -91,7 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(counts.snappedCells() == snapped && counts.strayLeft == left && counts.alphasSet == alphas);
   check(counts.nearRedLeft.count == nearRedLeft);
   check(snapped + nearRedLeft == r.nearMissCellCount);
-  MazeStart before = findMazeStart(cells, width, height), after = findMazeStart(fixed, width, height);
-  if (before.kind == MazeStart::Kind::Red) check(after.kind == before.kind && after.x == before.x && after.y == before.y);
+  MazeStart before = findMazeStart(cells, width, height);
+  MazeStart after = findMazeStart(fixed, width, height);
+  if (before.kind == MazeStart::Kind::Red)
+    check(after.kind == before.kind && after.x == before.x && after.y == before.y);
   return 0;
 }

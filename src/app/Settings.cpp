@@ -216,10 +216,10 @@ std::string parseKeyNames(const std::string& v, std::array<int, kKeysPerAction>&
 void readKeys(const Reader& read, Settings& s) {
   const KeyBindings defaults;
   struct Wish {
-    const SettingsText::Entry* entry = nullptr;
+    const SettingsText::Entry* entry = nullptr;  // the action's line, if it has one
     std::array<int, kKeysPerAction> keys{};
-    std::string problem;
-    int otherAction = -1;  // whose key refused it, for the line
+    std::string problem;  // why the line is refused; "" while it is taken
+    bool taken() const { return entry != nullptr && problem.empty(); }
   };
   std::array<Wish, kKeyActions> wishes{};
   for (int a = 0; a < kKeyActions; ++a) {
@@ -227,51 +227,52 @@ void readKeys(const Reader& read, Settings& s) {
     w.entry = read.file.find("keys", actionName(static_cast<KeyAction>(a)));
     if (w.entry != nullptr) w.problem = parseKeyNames(w.entry->value, w.keys);
   }
-  auto taken = [&](int a) { const Wish& w = wishes[static_cast<size_t>(a)]; return w.entry != nullptr && w.problem.empty(); };
-  auto keysOf = [&](int a) -> const std::array<int, kKeysPerAction>& {
-    return taken(a) ? wishes[static_cast<size_t>(a)].keys : defaults.keys(static_cast<KeyAction>(a));
+  auto has = [](const std::array<int, kKeysPerAction>& keys, int k) {
+    return std::find(keys.begin(), keys.end(), k) != keys.end();
   };
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (int a = 0; a < kKeyActions && !changed; ++a) {
-      if (!taken(a)) continue;
+  auto keysOf = [&](int a) -> const std::array<int, kKeysPerAction>& {
+    const Wish& w = wishes[static_cast<size_t>(a)];
+    return w.taken() ? w.keys : defaults.keys(static_cast<KeyAction>(a));
+  };
+  // One clash at a time: find it, refuse one of its lines, look again.
+  for (bool clash = true; clash;) {
+    clash = false;
+    for (int a = 0; a < kKeyActions && !clash; ++a) {
       Wish& w = wishes[static_cast<size_t>(a)];
-      for (int k : w.keys)
-        for (int b = 0; k != 0 && b < kKeyActions && !changed; ++b) {
-          if (b == a) continue;
-          const std::array<int, kKeysPerAction>& held = keysOf(b);
-          if (std::find(held.begin(), held.end(), k) == held.end()) continue;
+      if (!w.taken()) continue;
+      for (int b = 0; b < kKeyActions && !clash; ++b) {
+        for (int k : w.keys) {
+          if (b == a || k == 0 || !has(keysOf(b), k)) continue;
           // Defaults are never taken. Of two lines, the one that wants a
           // key of the other's defaults gives way (refusing the other would
-          // only give it the key back); else the later in the file.
+          // only give the key back to it); else the later in the file.
           Wish& other = wishes[static_cast<size_t>(b)];
-          const auto& ourDefaults = defaults.keys(static_cast<KeyAction>(a));
-          const auto& theirDefaults = defaults.keys(static_cast<KeyAction>(b));
-          bool ours = std::find(ourDefaults.begin(), ourDefaults.end(), k) != ourDefaults.end();
-          bool theirs = std::find(theirDefaults.begin(), theirDefaults.end(), k) != theirDefaults.end();
-          bool refuseThis = !taken(b) ? true
-                            : ours != theirs ? theirs
-                                             : other.entry->line < w.entry->line;
-          Wish& refused = refuseThis ? w : other;
-          refused.problem = "takes " + std::string(keyNameOf(k)) + ", which ";
-          refused.otherAction = refuseThis ? b : a;
-          changed = true;
+          bool ours = has(defaults.keys(static_cast<KeyAction>(a)), k);
+          bool theirs = has(defaults.keys(static_cast<KeyAction>(b)), k);
+          bool refuseOurs =
+              !other.taken() || (ours != theirs ? theirs : other.entry->line < w.entry->line);
+          int holder = refuseOurs ? b : a;
+          (refuseOurs ? w : other).problem = "takes " + std::string(keyNameOf(k)) + ", which " +
+                                             actionName(static_cast<KeyAction>(holder)) +
+                                             " has already";
+          clash = true;
+          break;
         }
+      }
     }
   }
   for (int a = 0; a < kKeyActions; ++a) s.keys.bind(static_cast<KeyAction>(a), keysOf(a));
-  // The lines, in the file's order, once every binding is settled.
-  std::vector<int> order;
+  // The refused lines in the file's order, once every binding is settled.
+  std::vector<int> refused;
   for (int a = 0; a < kKeyActions; ++a)
-    if (!taken(a) && wishes[static_cast<size_t>(a)].entry != nullptr) order.push_back(a);
-  std::sort(order.begin(), order.end(), [&](int x, int y) {
+    if (wishes[static_cast<size_t>(a)].entry != nullptr && !wishes[static_cast<size_t>(a)].taken())
+      refused.push_back(a);
+  std::sort(refused.begin(), refused.end(), [&](int x, int y) {
     return wishes[static_cast<size_t>(x)].entry->line < wishes[static_cast<size_t>(y)].entry->line;
   });
-  for (int a : order) {
+  for (int a : refused) {
     const Wish& w = wishes[static_cast<size_t>(a)];
-    std::string problem = w.problem;
-    if (w.otherAction >= 0) problem += std::string(actionName(static_cast<KeyAction>(w.otherAction))) + " has already";
-    read.say.bad("keys", actionName(static_cast<KeyAction>(a)), w.entry->value, problem,
+    read.say.bad("keys", actionName(static_cast<KeyAction>(a)), w.entry->value, w.problem,
                  s.keys.keysText(static_cast<KeyAction>(a)));
   }
 }
@@ -377,7 +378,8 @@ std::string defaultSettingsText() {
 }
 
 std::string writeDefaultSettings(const std::string& path) {
-  if (path.empty()) return "there is no folder for it (neither XDG_CONFIG_HOME nor HOME names an absolute folder)";
+  if (path.empty())
+    return "there is no folder for it (neither XDG_CONFIG_HOME nor HOME names an absolute folder)";
   struct stat st {};
   if (lstat(path.c_str(), &st) == 0) {
     // Whatever is there stays; the line says what it is.
@@ -385,12 +387,14 @@ std::string writeDefaultSettings(const std::string& path) {
     if (S_ISLNK(st.st_mode) && stat(path.c_str(), &target) != 0)
       return "a link to nothing is there; it is not written over";
     mode_t mode = S_ISLNK(st.st_mode) ? target.st_mode : st.st_mode;
-    const char* through = S_ISLNK(st.st_mode) ? "a link to " : "";
-    if (S_ISDIR(mode)) return std::string(through) + "a folder is there, not a file; nothing is written";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return std::string(through) + "a device is there, not a file; nothing is written";
-    if (S_ISFIFO(mode)) return std::string(through) + "a named pipe is there, not a file; nothing is written";
-    if (S_ISSOCK(mode)) return std::string(through) + "a socket is there, not a file; nothing is written";
-    return "a file is there already; it is not written over";
+    const char* kind = S_ISDIR(mode)                      ? "a folder"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                       : S_ISFIFO(mode)                   ? "a named pipe"
+                       : S_ISSOCK(mode)                   ? "a socket"
+                                                          : nullptr;
+    if (kind == nullptr) return "a file is there already; it is not written over";
+    return std::string(S_ISLNK(st.st_mode) ? "a link to " : "") + kind +
+           " is there, not a file; nothing is written";
   }
   if (!makeFolders(folderOf(path))) return "its folder could not be made";
   return writeFileAtomically(path, defaultSettingsText());

@@ -89,8 +89,8 @@ void SettingsText::set(const std::string& section, const std::string& key,
     while (last > 0 && lines[last].begin == lines[last].end && !lines[last].header) --last;
     size_t where = lines[last].next;
     // A last line without its line end gets one first.
-    std::string insert = where == text.size() && (where == 0 || text[where - 1] != '\n') ? eol + line : line;
-    text.insert(where, insert);
+    bool unended = where == text.size() && (where == 0 || text[where - 1] != '\n');
+    text.insert(where, unended ? eol + line : line);
     parse();
     return;
   }

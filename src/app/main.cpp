@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
       std::string failure = writeDefaultSettings(path);
       if (!failure.empty()) {
         if (path.empty())
-          std::fprintf(stderr, "tarvish: the settings could not be written: %s.\n", failure.c_str());
+          std::fprintf(stderr, "tarvish: the settings could not be written: %s.\n",
+                       failure.c_str());
         else
           std::fprintf(stderr, "tarvish: the settings could not be written to %s: %s.\n",
                        printablePath(path).c_str(), failure.c_str());

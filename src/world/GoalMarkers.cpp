@@ -72,7 +72,8 @@ void GoalMarkers::build(const std::vector<uint8_t>& cellKinds, int width, int he
     size_t chunk = static_cast<size_t>(y) * box.chunkColumns + static_cast<size_t>(x / kChunkColumns);
     for (; next <= chunk; ++next) chunkStart[next] = static_cast<uint32_t>(m * kVerticesEach);
   }
-  for (; next <= chunks; ++next) chunkStart[next] = static_cast<uint32_t>(cells.size() * kVerticesEach);
+  for (; next <= chunks; ++next)
+    chunkStart[next] = static_cast<uint32_t>(cells.size() * kVerticesEach);
   rangeFirst.assign(static_cast<size_t>(height) + 1, 0);
   rangeCount.assign(static_cast<size_t>(height) + 1, 0);
 }

@@ -404,7 +404,8 @@ void MazeCulling::prepare() {
   // columns, draws the mesh whole (select runs out of room); sized for the
   // whole of such a maze, these would take hundreds of megabytes.
   size_t height = static_cast<size_t>(std::clamp(chunks.height, 0, kRowsDrawnInParts));
-  size_t columns = std::min(drawnThrough.size(), static_cast<size_t>(kRowsDrawnInParts / kChunkColumns));
+  size_t columns =
+      std::min(drawnThrough.size(), static_cast<size_t>(kRowsDrawnInParts / kChunkColumns));
   // Per row: the quads from the left (two at most) and the row's window.
   rows.resize(3 * height + 1);
   // Per chunk column coming into view: the chunks above it up to the
