@@ -102,7 +102,7 @@ void FixNudgedMaze(benchmark::State& state) {
     state.PauseTiming();
     cells = nudged;
     state.ResumeTiming();
-    MazeFixCounts counts = fixMazeCells(cells);
+    MazeFixCounts counts = fixMazeCells(cells, size, size);
     benchmark::DoNotOptimize(counts.alphasSet);
   }
   state.counters["cells/s"] = benchmark::Counter(static_cast<double>(size) * size,

@@ -135,7 +135,7 @@ void MazeFrame(benchmark::State& state) {
   // What the last frame drew.
   size_t drawn = 0, total = 0, ranges = 0;
   for (size_t i = 0; i < maze.scene->models.size(); ++i) {
-    size_t all = maze.scene->models[i]->vertices.size();
+    size_t all = maze.scene->models[i]->vertexCount();
     total += all;
     const int *first, *count;
     int n = culling ? maze.scene->culling.select(static_cast<MazeMeshKind>(maze.scene->modelMesh[i]),

@@ -61,11 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(pic.legend.x + pic.legend.width <= pic.width && pic.legend.y + pic.legend.height <= pic.height);
   check(pic.rgb.size() == static_cast<size_t>(pic.width) * pic.height * 3);
 
-  // The fix: meaningful cells untouched, near misses made meaningful, other
-  // colours untouched, every alpha 255; and the counts add up.
+  // The fix: meaningful cells untouched, near misses made meaningful (but
+  // near-red cells whose neighbours are of no one kind), other colours
+  // untouched, every alpha 255; the counts add up; and a red start stays
+  // where it was.
   std::vector<MazeCell> fixed = cells;
-  MazeFixCounts counts = fixMazeCells(fixed);
-  int64_t snapped = 0, left = 0, alphas = 0;
+  MazeFixCounts counts = fixMazeCells(fixed, width, height);
+  int64_t snapped = 0, left = 0, alphas = 0, nearRedLeft = 0;
   for (size_t i = 0; i < cells.size(); ++i) {
     const MazeCell &a = cells[i], &b = fixed[i];
     check(b.alpha == 255);
@@ -74,14 +76,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (classifyCell(a) != CellKind::Empty) {
       check(same);
     } else if (nearMissColour(a.red, a.green, a.blue) != nullptr) {
-      check(classifyCell(b) != CellKind::Empty && !same);
-      ++snapped;
+      if (same) {
+        check(nearMissColour(a.red, a.green, a.blue)->kind == CellKind::Start);
+        ++nearRedLeft;
+      } else {
+        check(classifyCell(b) != CellKind::Empty);
+        ++snapped;
+      }
     } else {
       check(same);
       ++left;
     }
   }
   check(counts.snappedCells() == snapped && counts.strayLeft == left && counts.alphasSet == alphas);
-  check(snapped == r.nearMissCellCount);
+  check(counts.nearRedLeft.count == nearRedLeft);
+  check(snapped + nearRedLeft == r.nearMissCellCount);
+  MazeStart before = findMazeStart(cells, width, height);
+  MazeStart after = findMazeStart(fixed, width, height);
+  if (before.kind == MazeStart::Kind::Red)
+    check(after.kind == before.kind && after.x == before.x && after.y == before.y);
   return 0;
 }

@@ -84,13 +84,17 @@ std::string followLink(const std::string& path) {
 }
 
 // Held while the record is read, merged and written: games that finish at
-// the same moment take turns. A lock that cannot be had (a folder that
-// cannot be written, a file system without locks) is gone without: the
-// write says what is wrong, if anything is.
+// the same moment take turns. The lock is only ever tried, for a few
+// milliseconds at most, never waited on: another process may hold it for
+// good (a game stopped with Ctrl+Z in the middle of its save, or anything
+// that opened it), and the game's thread must go on drawing and hearing
+// Escape meanwhile. A lock that cannot be had at all (a folder that cannot
+// be written, a file system without locks) is gone without: the write says
+// what is wrong, if anything is.
 class RecordLock {
  public:
   explicit RecordLock(const std::string& file) {
-    // Not readable by others: any reader could hold a lock and stall a game.
+    // Not readable by others: any reader could hold a lock and stall a save.
     fd = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     struct stat st {};
     if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
@@ -98,19 +102,26 @@ class RecordLock {
       fd = -1;
     }
     if (fd < 0) return;
-    // Waits as long as the other game's read and write take; it holds the
-    // lock for nothing else.
-    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    // Another game's save takes a few milliseconds: a moment is given.
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      if (flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+      if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locks here: gone without
+      usleep(kPauseMicroseconds);
     }
+    busy = true;
   }
   ~RecordLock() {
     if (fd >= 0) close(fd);  // lets go of the lock
   }
   RecordLock(const RecordLock&) = delete;
   RecordLock& operator=(const RecordLock&) = delete;
+  // Another process holds it.
+  bool held() const { return busy; }
 
  private:
+  static constexpr int kAttempts = 5, kPauseMicroseconds = 1000;
   int fd = -1;
+  bool busy = false;
 };
 
 // Moves `file` aside as <file>.damaged-<date>-<n>, the first n that is not
@@ -227,7 +238,7 @@ void BestTimes::load(const std::string& file) {
     std::printf("Best times are not kept: neither XDG_DATA_HOME nor HOME names a folder.\n");
     return;
   }
-  std::string shown = printablePath(path);
+  const std::string shown = printablePath(path);
   RecordFile r = readRecord(path);
   switch (r.state) {
     case RecordFile::State::Missing:
@@ -249,6 +260,8 @@ void BestTimes::load(const std::string& file) {
       entries = std::move(r.entries);
       break;
   }
+  // Times won earlier that the file does not hold yet stay this game's.
+  mergeBetter(entries, unsaved);
 }
 
 std::optional<uint32_t> BestTimes::best(uint64_t maze) const {
@@ -259,14 +272,31 @@ std::optional<uint32_t> BestTimes::best(uint64_t maze) const {
 
 bool BestTimes::record(uint64_t maze, uint32_t ticks) {
   if (path.empty()) return keepBetter(entries, maze, ticks);
+  keepBetter(unsaved, maze, ticks);
+  bool better = false;
+  lastSave = save(&better, maze, ticks);
+  return better;
+}
 
+BestTimes::SaveResult BestTimes::saveUnsaved() {
+  if (path.empty() || unsaved.empty()) return SaveResult::Saved;
+  lastSave = save(nullptr, 0, 0);
+  return lastSave;
+}
+
+BestTimes::SaveResult BestTimes::save(bool* newBest, uint64_t maze, uint32_t ticks) {
   std::string failure;
-  bool kept = false, better = false;
+  bool merged = false;
   size_t slash = path.rfind('/');
   if (!makeFolders(slash == std::string::npos ? "." : path.substr(0, slash))) {
     failure = "its folder could not be made";
   } else {
     RecordLock lock(path + ".lock");
+    if (lock.held()) {
+      // Kept in memory, in the entries and among the unsaved, for a later try.
+      if (newBest != nullptr) *newBest = keepBetter(entries, maze, ticks);
+      return SaveResult::Busy;
+    }
     std::string file = followLink(path);
     RecordFile now = readRecord(file);
     if (now.state == RecordFile::State::Unreadable) {
@@ -274,8 +304,9 @@ bool BestTimes::record(uint64_t maze, uint32_t ticks) {
     } else {
       // Another game may have saved since this one read the file.
       mergeBetter(entries, now.entries);
-      better = keepBetter(entries, maze, ticks);
-      kept = true;
+      if (newBest != nullptr) *newBest = keepBetter(entries, maze, ticks);
+      mergeBetter(entries, unsaved);
+      merged = true;
       std::string text = serialize();
       if (text.size() > kMaxBestTimesBytes) {
         failure = "the record would be larger than 1 MiB, more than the game reads back";
@@ -293,9 +324,12 @@ bool BestTimes::record(uint64_t maze, uint32_t ticks) {
       }
     }
   }
-  if (!kept) better = keepBetter(entries, maze, ticks);
-  if (!failure.empty())
+  if (newBest != nullptr && !merged) *newBest = keepBetter(entries, maze, ticks);
+  if (!failure.empty()) {
     std::printf("Best times could not be saved to %s: %s.\n", printablePath(path).c_str(),
                 failure.c_str());
-  return better;
+    return SaveResult::Failed;
+  }
+  unsaved.clear();
+  return SaveResult::Saved;
 }

@@ -34,14 +34,30 @@ class BestTimes {
   // Keeps `ticks` for the maze when it beats its best, this game's or the
   // file's as it is now, and saves the merged record; the entries then hold
   // the merged record. Returns whether it was a new best. Prints a line when
-  // the record cannot be saved, or a damaged one is kept aside.
+  // the record cannot be saved, or a damaged one is kept aside. When another
+  // process holds the lock the save is not waited for: the time is kept in
+  // the entries and among the unsaved (lastSave is Busy), for saveUnsaved
+  // to try again later, and nothing is said yet.
   bool record(uint64_t maze, uint32_t ticks);
+
+  enum class SaveResult { Saved, Busy, Failed };
+  // One more try at saving what the file lacks; Saved when there is nothing
+  // to save. Never waits more than a few milliseconds for the lock.
+  SaveResult saveUnsaved();
+  bool hasUnsaved() const { return !unsaved.empty(); }
+  SaveResult lastSave = SaveResult::Saved;
 
   // The file's text for the entries, and the entries of a file's text;
   // false (with the 1-based number of the first bad line) when it is damaged.
   std::string serialize() const;
   static bool parse(const std::string& text, std::vector<std::pair<uint64_t, uint32_t>>& out,
                     int& badLine);
+
+ private:
+  // Times this game won that the file does not hold yet: kept across a new
+  // maze's load, cleared once saved.
+  std::vector<std::pair<uint64_t, uint32_t>> unsaved;
+  SaveResult save(bool* newBest, uint64_t maze, uint32_t ticks);
 };
 
 // The largest record read; a save that would make a larger one is refused,

@@ -1,5 +1,6 @@
 #include "app/Camera.h"
 #include "app/Game.h"
+#include "app/WindowManager.h"
 
 void Game::runEventLoop() {
   al_set_target_backbuffer(display);
@@ -24,6 +25,10 @@ void Game::runEventLoop() {
 void Game::handleEvent(const ALLEGRO_EVENT& event) {
   switch (event.type) {
     case ALLEGRO_EVENT_KEY_DOWN:
+      // F11 pressed while a toggle was under way is dropped, so presses in
+      // a row never queue up a toggle each.
+      if (event.keyboard.keycode == ALLEGRO_KEY_F11 && event.any.timestamp <= windowState.toggleDoneAt)
+        break;
       onKeyDown(event.keyboard.keycode);
       break;
     case ALLEGRO_EVENT_KEY_UP:
@@ -350,23 +355,33 @@ void Game::onResize() {
 // manager does it on the fullscreen flag; without one (a bare X server)
 // nothing would, so the window is also sized to the screen by hand: first,
 // since a window flagged fullscreen can no longer be resized, and back to
-// its own size after the flag is cleared.
+// its own size after the flag is cleared. Without a window manager the flag
+// is left alone: Allegro would wait a second for an answer that never
+// comes. F11 pressed again while a toggle was under way is dropped, so
+// presses in a row never queue up a second's wait each.
 void Game::toggleFullscreen() {
   if (display == nullptr) return;
   const bool on = !windowState.fullscreen;
   windowState.fullscreen = on;
+  const bool managed = windowManagerRunning();
+  // A resize to the size the window has already is never answered either.
+  auto resizeTo = [&](int w, int h) {
+    if (w != al_get_display_width(display) || h != al_get_display_height(display))
+      al_resize_display(display, w, h);
+  };
   if (on) {
     ALLEGRO_MONITOR_INFO monitor{};
     if (al_get_monitor_info(0, &monitor)) {
       al_set_window_position(display, monitor.x1, monitor.y1);
-      al_resize_display(display, monitor.x2 - monitor.x1, monitor.y2 - monitor.y1);
+      resizeTo(monitor.x2 - monitor.x1, monitor.y2 - monitor.y1);
     }
-    al_set_display_flag(display, ALLEGRO_FULLSCREEN_WINDOW, true);
+    if (managed) al_set_display_flag(display, ALLEGRO_FULLSCREEN_WINDOW, true);
   } else {
-    al_set_display_flag(display, ALLEGRO_FULLSCREEN_WINDOW, false);
-    al_resize_display(display, windowState.windowedWidth, windowState.windowedHeight);
+    if (managed) al_set_display_flag(display, ALLEGRO_FULLSCREEN_WINDOW, false);
+    resizeTo(windowState.windowedWidth, windowState.windowedHeight);
   }
   onResize();
+  windowState.toggleDoneAt = al_get_time();
 }
 
 void Game::onMouseAxes(const ALLEGRO_MOUSE_EVENT& mouse) {

@@ -58,15 +58,9 @@ void Game::startAndPlay() {
   counters.openglErrors += reportOpenGlErrors("after start-up, frame", counters.frames);
   runEventLoop();
   // A size or fullscreen the player chose in play is there next time.
-  if (windowState.windowedWidth != settings.windowWidth ||
-      windowState.windowedHeight != settings.windowHeight ||
-      windowState.fullscreen != settings.fullscreen) {
-    std::string failure = rememberWindow(settings.path, windowState.windowedWidth,
-                                         windowState.windowedHeight, windowState.fullscreen);
-    if (!failure.empty())
-      std::printf("Settings: the window's size could not be kept in %s: %s.\n",
-                  printablePath(settings.path).c_str(), failure.c_str());
-  }
+  keepWindowInSettings(settings, windowState.windowedWidth, windowState.windowedHeight,
+                       windowState.fullscreen);
+  session.saveBeforeQuit();  // a best time another process's lock kept from the file
   sound.release();
 }
 

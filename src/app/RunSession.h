@@ -56,7 +56,23 @@ class RunSession {
   // The clock back to zero, the result cleared; the goal and the best kept.
   void restart();
 
+  // A best time that could not be saved because another process held the
+  // record's lock: tried again every kRetryTicks ticks (tick() does it) for
+  // kRetryWindowTicks, then one line says it is kept and will be saved at
+  // the next chance: the next win, or when the game ends
+  // (saveBeforeQuit). The game never waits on the lock meanwhile.
+  static constexpr uint32_t kRetryTicks = 6, kRetryWindowTicks = 2 * 60;
+  void retrySave();
+  // The last chance, as the game ends: a few tries over at most half a
+  // second, then a line if it still could not be saved.
+  void saveBeforeQuit();
+
   // Movement input is ignored once the run is won.
   bool playerHeld() const { return run.won(); }
   bool noticeShowing() const { return noticeTicksLeft > 0; }
+
+ private:
+  uint32_t retryTicks = 0;  // since the save was found waiting on the lock
+  bool toldKept = false;    // the line that it is kept has been said
+  void afterSave();
 };

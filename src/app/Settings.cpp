@@ -3,8 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <allegro5/allegro.h>
-
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/SettingsText.h"
 #include "base/AtomicFile.h"
 #include "base/PrintablePath.h"
 #include "base/SafeFile.h"
@@ -34,13 +34,30 @@ std::string trim(const std::string& text) {
   return text.substr(a, b - a + 1);
 }
 
+// A number as a person writes one: decimal digits with an optional sign,
+// point and exponent. strtod alone would also take hexadecimal ("0x2d"),
+// "inf", "nan" and whatever follows a NUL byte.
 bool parseNumber(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  const char* begin = text.c_str();
-  char* end = nullptr;
+  size_t i = 0, n = text.size();
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t exponent = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++exponent;
+    if (exponent == 0) return false;
+  }
+  if (i != n) return false;
   errno = 0;
-  double value = std::strtod(begin, &end);
-  if (end == begin || *end != '\0' || errno == ERANGE || !std::isfinite(value)) return false;
+  double value = std::strtod(text.c_str(), nullptr);
+  if (errno == ERANGE || !std::isfinite(value)) return false;
   out = value;
   return true;
 }
@@ -58,48 +75,35 @@ std::string numberText(double value) {
   return text;
 }
 
-// Reads the settings file as an Allegro config; null with the reason when
-// it cannot be had. Only a regular file is opened, and only a small one.
-ALLEGRO_CONFIG* readConfig(const std::string& path, FileOpenError& open, std::string& why) {
+// Reads the settings file's bytes; false with the reason when they cannot
+// be had. Only a regular file is opened, and only a small one.
+bool readSettingsFile(const std::string& path, std::string& bytes, FileOpenError& open,
+                      std::string& why) {
   std::FILE* file = openRegularFile(path.c_str(), "rb", &open);
   if (file == nullptr) {
     why = open.describe();
-    return nullptr;
+    return false;
   }
   struct stat st {};
   if (fstat(fileno(file), &st) != 0 || st.st_size > kMaxSettingsBytes) {
     std::fclose(file);
     why = "it is over " + std::to_string(kMaxSettingsBytes / 1024) + " KiB, too large for settings";
-    return nullptr;
+    return false;
   }
-  int fd = dup(fileno(file));
+  bytes.clear();
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 &&
+         bytes.size() <= static_cast<size_t>(kMaxSettingsBytes))
+    bytes.append(buffer, n);
+  bool failed = std::ferror(file) != 0;
+  int error = errno;
   std::fclose(file);
-  ALLEGRO_FILE* in = fd >= 0 ? al_fopen_fd(fd, "r") : nullptr;
-  if (in == nullptr) {
-    if (fd >= 0) close(fd);
-    why = "it could not be read";
-    return nullptr;
+  if (failed) {
+    why = std::string("it could not be read: ") + std::strerror(error);
+    return false;
   }
-  ALLEGRO_CONFIG* config = al_load_config_file_f(in);
-  al_fclose(in);
-  if (config == nullptr) why = "it could not be read";
-  return config;
-}
-
-// Writes the config through the one safe writer.
-std::string saveConfig(const std::string& path, const ALLEGRO_CONFIG* config) {
-  AtomicFileWriter writer(path);
-  if (writer.fd() < 0) return writer.failure();
-  int fd = dup(writer.fd());
-  ALLEGRO_FILE* out = fd >= 0 ? al_fopen_fd(fd, "w") : nullptr;
-  if (out == nullptr) {
-    if (fd >= 0) close(fd);
-    return "its temporary could not be written";
-  }
-  bool written = al_save_config_file_f(out, config);
-  written = al_fclose(out) && written;
-  if (!written) return "it could not be written";
-  return writer.commit();
+  return true;
 }
 
 std::string folderOf(const std::string& path) {
@@ -119,14 +123,14 @@ struct Complaints {
 };
 
 struct Reader {
-  const ALLEGRO_CONFIG* config;
+  const SettingsText& file;
   const Complaints& say;
 
   // The value of a known setting, when the file has it.
   bool value(const char* section, const char* key, std::string& out) const {
-    const char* v = al_get_config_value(config, section, key);
-    if (v == nullptr) return false;
-    out = trim(v);
+    const SettingsText::Entry* e = file.find(section, key);
+    if (e == nullptr) return false;
+    out = e->value;
     return true;
   }
   void number(const char* section, const char* key, double low, double high, float& target) const {
@@ -178,54 +182,98 @@ bool knownSetting(const std::string& section, const std::string& key) {
   return false;
 }
 
-// The key bindings: each action's names, checked, then every key used by
-// an earlier action taken from a later one.
+// The keys a [keys] line names, or why they cannot be had.
+std::string parseKeyNames(const std::string& v, std::array<int, kKeysPerAction>& wanted) {
+  wanted = {};
+  int count = 0;
+  size_t start = 0;
+  while (start <= v.size()) {
+    size_t comma = v.find(',', start);
+    std::string one = trim(v.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    start = comma == std::string::npos ? v.size() + 1 : comma + 1;
+    int code = keyCodeOf(one);
+    if (one.empty()) return "names no key";
+    if (code == 0) return "names a key there is none of (" + printablePath(one) + ")";
+    if (keyIsReserved(code)) return "takes " + std::string(keyNameOf(code)) + ", which keeps its own meaning";
+    for (int i = 0; i < count; ++i)
+      if (wanted[static_cast<size_t>(i)] == code)
+        return "names " + std::string(keyNameOf(code)) + " more than once";
+    if (count == kKeysPerAction) return "names more than " + std::to_string(kKeysPerAction) + " keys";
+    wanted[static_cast<size_t>(count++)] = code;
+  }
+  return "";
+}
+
+// The key bindings. Each action's line that counts (its last) is taken
+// when its keys are free: a key no other action ends up with. An action
+// without a line of its own, or whose line is refused, keeps its defaults,
+// whole: no line ever takes a key from an action that does not give it up
+// in a line of its own. Of two lines that want one key, the one asking for
+// the other's default gives way, else the later in the file; either way
+// with one line naming both actions. Refusing a line gives its action back
+// its defaults, which may refuse another line in turn; each pass refuses
+// one more line, so this settles.
 void readKeys(const Reader& read, Settings& s) {
   const KeyBindings defaults;
-  std::vector<int> taken;
+  struct Wish {
+    const SettingsText::Entry* entry = nullptr;  // the action's line, if it has one
+    std::array<int, kKeysPerAction> keys{};
+    std::string problem;  // why the line is refused; "" while it is taken
+    bool taken() const { return entry != nullptr && problem.empty(); }
+  };
+  std::array<Wish, kKeyActions> wishes{};
   for (int a = 0; a < kKeyActions; ++a) {
-    const KeyAction action = static_cast<KeyAction>(a);
-    const char* name = actionName(action);
-    std::array<int, kKeysPerAction> keys = defaults.keys(action);
-    std::string v;
-    if (read.value("keys", name, v)) {
-      std::array<int, kKeysPerAction> wanted{};
-      std::string problem;
-      int count = 0;
-      size_t start = 0;
-      while (problem.empty() && start <= v.size()) {
-        size_t comma = v.find(',', start);
-        std::string one = trim(v.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        start = comma == std::string::npos ? v.size() + 1 : comma + 1;
-        int code = keyCodeOf(one);
-        if (one.empty())
-          problem = "names no key";
-        else if (code == 0)
-          problem = "names a key there is none of (" + printablePath(one) + ")";
-        else if (keyIsReserved(code))
-          problem = "takes " + std::string(keyNameOf(code)) + ", which keeps its own meaning";
-        else if (count == kKeysPerAction)
-          problem = "names more than " + std::to_string(kKeysPerAction) + " keys";
-        else
-          wanted[static_cast<size_t>(count++)] = code;
+    Wish& w = wishes[static_cast<size_t>(a)];
+    w.entry = read.file.find("keys", actionName(static_cast<KeyAction>(a)));
+    if (w.entry != nullptr) w.problem = parseKeyNames(w.entry->value, w.keys);
+  }
+  auto has = [](const std::array<int, kKeysPerAction>& keys, int k) {
+    return std::find(keys.begin(), keys.end(), k) != keys.end();
+  };
+  auto keysOf = [&](int a) -> const std::array<int, kKeysPerAction>& {
+    const Wish& w = wishes[static_cast<size_t>(a)];
+    return w.taken() ? w.keys : defaults.keys(static_cast<KeyAction>(a));
+  };
+  // One clash at a time: find it, refuse one of its lines, look again.
+  for (bool clash = true; clash;) {
+    clash = false;
+    for (int a = 0; a < kKeyActions && !clash; ++a) {
+      Wish& w = wishes[static_cast<size_t>(a)];
+      if (!w.taken()) continue;
+      for (int b = 0; b < kKeyActions && !clash; ++b) {
+        for (int k : w.keys) {
+          if (b == a || k == 0 || !has(keysOf(b), k)) continue;
+          // Defaults are never taken. Of two lines, the one that wants a
+          // key of the other's defaults gives way (refusing the other would
+          // only give the key back to it); else the later in the file.
+          Wish& other = wishes[static_cast<size_t>(b)];
+          bool ours = has(defaults.keys(static_cast<KeyAction>(a)), k);
+          bool theirs = has(defaults.keys(static_cast<KeyAction>(b)), k);
+          bool refuseOurs =
+              !other.taken() || (ours != theirs ? theirs : other.entry->line < w.entry->line);
+          int holder = refuseOurs ? b : a;
+          (refuseOurs ? w : other).problem = "takes " + std::string(keyNameOf(k)) + ", which " +
+                                             actionName(static_cast<KeyAction>(holder)) +
+                                             " has already";
+          clash = true;
+          break;
+        }
       }
-      for (int i = 0; problem.empty() && i < count; ++i)
-        for (int t : taken)
-          if (wanted[static_cast<size_t>(i)] == t)
-            problem = "takes " + std::string(keyNameOf(t)) + ", which " +
-                      actionName(s.keys.actionOf(t)) + " has already";
-      if (problem.empty())
-        keys = wanted;
-      else
-        read.say.bad("keys", name, v, problem, defaults.keysText(action));
     }
-    // A default that an earlier action took over is left out.
-    for (int& k : keys)
-      for (int t : taken)
-        if (k == t) k = 0;
-    s.keys.bind(action, keys);
-    for (int k : keys)
-      if (k != 0) taken.push_back(k);
+  }
+  for (int a = 0; a < kKeyActions; ++a) s.keys.bind(static_cast<KeyAction>(a), keysOf(a));
+  // The refused lines in the file's order, once every binding is settled.
+  std::vector<int> refused;
+  for (int a = 0; a < kKeyActions; ++a)
+    if (wishes[static_cast<size_t>(a)].entry != nullptr && !wishes[static_cast<size_t>(a)].taken())
+      refused.push_back(a);
+  std::sort(refused.begin(), refused.end(), [&](int x, int y) {
+    return wishes[static_cast<size_t>(x)].entry->line < wishes[static_cast<size_t>(y)].entry->line;
+  });
+  for (int a : refused) {
+    const Wish& w = wishes[static_cast<size_t>(a)];
+    read.say.bad("keys", actionName(static_cast<KeyAction>(a)), w.entry->value, w.problem,
+                 s.keys.keysText(static_cast<KeyAction>(a)));
   }
 }
 
@@ -250,33 +298,25 @@ Settings loadSettings(const std::string& path, bool named) {
   if (path.empty()) return s;
   Complaints say{printablePath(path)};
   FileOpenError open;
-  std::string why;
-  ALLEGRO_CONFIG* config = readConfig(path, open, why);
-  if (config == nullptr) {
+  std::string why, bytes;
+  if (!readSettingsFile(path, bytes, open, why)) {
     if (named || open.kind != FileOpenError::Kind::Missing)
       std::printf("Settings: %s: %s; using the defaults.\n", say.shownPath.c_str(), why.c_str());
-    if (open.kind != FileOpenError::Kind::Missing) s.path.clear();  // never written over
     return s;
   }
+  const SettingsText file(std::move(bytes));
 
-  // Anything the game does not know is said, once each.
-  ALLEGRO_CONFIG_SECTION* sections = nullptr;
-  for (const char* section = al_get_first_config_section(config, &sections); section != nullptr;
-       section = al_get_next_config_section(&sections)) {
+  // Anything the game does not know is said, a line each.
+  for (const SettingsText::Entry& e : file.entries()) {
     bool knownSection = false;
-    for (const char* k : kSections) knownSection = knownSection || std::strcmp(k, section) == 0;
-    ALLEGRO_CONFIG_ENTRY* entries = nullptr;
-    for (const char* key = al_get_first_config_entry(config, section, &entries); key != nullptr;
-         key = al_get_next_config_entry(&entries)) {
-      if (knownSection && knownSetting(section, key)) continue;
-      const char* v = al_get_config_value(config, section, key);
-      std::printf("Settings: %s: [%s] %s = \"%s\" is not a setting; ignored.\n",
-                  say.shownPath.c_str(), printablePath(section).c_str(), printablePath(key).c_str(),
-                  printablePath(v ? trim(v) : "").c_str());
-    }
+    for (const char* k : kSections) knownSection = knownSection || e.section == k;
+    if (knownSection && knownSetting(e.section, e.key)) continue;
+    std::printf("Settings: %s: [%s] %s = \"%s\" is not a setting; ignored.\n",
+                say.shownPath.c_str(), printablePath(e.section).c_str(),
+                printablePath(e.key).c_str(), printablePath(e.value).c_str());
   }
 
-  Reader read{config, say};
+  Reader read{file, say};
   read.number("mouse", "sensitivity", Settings::kMinSensitivity, Settings::kMaxSensitivity,
               s.mouseSensitivity);
   read.boolean("mouse", "invert_y", s.invertLook);
@@ -288,7 +328,6 @@ Settings loadSettings(const std::string& path, bool named) {
   read.boolean("window", "fullscreen", s.fullscreen);
   read.number("audio", "volume", 0.0, 1.0, s.volume);
   readKeys(read, s);
-  al_destroy_config(config);
   return s;
 }
 
@@ -339,30 +378,61 @@ std::string defaultSettingsText() {
 }
 
 std::string writeDefaultSettings(const std::string& path) {
-  if (path.empty()) return "there is no folder for it (neither XDG_CONFIG_HOME nor HOME is set)";
+  if (path.empty())
+    return "there is no folder for it (neither XDG_CONFIG_HOME nor HOME names an absolute folder)";
   struct stat st {};
-  if (lstat(path.c_str(), &st) == 0) return "a file is there already; it is not written over";
+  if (lstat(path.c_str(), &st) == 0) {
+    // Whatever is there stays; the line says what it is.
+    struct stat target {};
+    if (S_ISLNK(st.st_mode) && stat(path.c_str(), &target) != 0)
+      return "a link to nothing is there; it is not written over";
+    mode_t mode = S_ISLNK(st.st_mode) ? target.st_mode : st.st_mode;
+    const char* kind = S_ISDIR(mode)                      ? "a folder"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                       : S_ISFIFO(mode)                   ? "a named pipe"
+                       : S_ISSOCK(mode)                   ? "a socket"
+                                                          : nullptr;
+    if (kind == nullptr) return "a file is there already; it is not written over";
+    return std::string(S_ISLNK(st.st_mode) ? "a link to " : "") + kind +
+           " is there, not a file; nothing is written";
+  }
   if (!makeFolders(folderOf(path))) return "its folder could not be made";
   return writeFileAtomically(path, defaultSettingsText());
 }
 
 std::string rememberWindow(const std::string& path, int width, int height, bool fullscreen) {
-  if (path.empty()) return "there is no settings file to keep them in";
+  if (path.empty())
+    return "there is no settings file to keep them in (neither XDG_CONFIG_HOME nor HOME names an "
+           "absolute folder)";
   FileOpenError open;
-  std::string why;
-  ALLEGRO_CONFIG* config = readConfig(path, open, why);
-  if (config == nullptr) {
+  std::string why, bytes;
+  if (!readSettingsFile(path, bytes, open, why)) {
     if (open.kind != FileOpenError::Kind::Missing) return why;  // never lose what is there
     if (!makeFolders(folderOf(path))) return "its folder could not be made";
-    config = al_create_config();
-    al_add_config_comment(config, nullptr,
-                          "Tarvish settings: the window as it was left. tarvish --write-settings "
-                          "writes every setting with its default.");
+    bytes = "# Tarvish settings: the window as it was left. tarvish --write-settings writes\n"
+            "# every setting with its default.\n";
   }
-  al_set_config_value(config, "window", "width", std::to_string(width).c_str());
-  al_set_config_value(config, "window", "height", std::to_string(height).c_str());
-  al_set_config_value(config, "window", "fullscreen", fullscreen ? "true" : "false");
-  std::string failure = saveConfig(path, config);
-  al_destroy_config(config);
-  return failure;
+  // What the next start accepts, so a window shrunk to nothing or grown
+  // past any screen in play starts as the nearest size it takes.
+  width = std::clamp(width, Settings::kMinWidth, Settings::kMaxSide);
+  height = std::clamp(height, Settings::kMinHeight, Settings::kMaxSide);
+  SettingsText file(bytes);
+  file.set("window", "width", std::to_string(width));
+  file.set("window", "height", std::to_string(height));
+  file.set("window", "fullscreen", fullscreen ? "true" : "false");
+  if (file.bytes() == bytes && open.kind != FileOpenError::Kind::Missing) return "";
+  return writeFileAtomically(path, file.bytes());
+}
+
+void keepWindowInSettings(const Settings& settings, int width, int height, bool fullscreen) {
+  if (width == settings.windowWidth && height == settings.windowHeight &&
+      fullscreen == settings.fullscreen)
+    return;
+  std::string failure = rememberWindow(settings.path, width, height, fullscreen);
+  if (failure.empty()) return;
+  if (settings.path.empty())
+    std::fprintf(stderr, "Settings: the window's size could not be kept: %s.\n", failure.c_str());
+  else
+    std::fprintf(stderr, "Settings: the window's size could not be kept in %s: %s.\n",
+                 printablePath(settings.path).c_str(), failure.c_str());
 }

@@ -9,7 +9,7 @@
 //   $XDG_CONFIG_HOME/tarvish/settings.ini (else ~/.config/tarvish/...),
 //   or the file named by --settings FILE.
 //
-// The file is INI text, read with Allegro's config functions:
+// The file is INI text, read line by line (app/SettingsText.h):
 //
 //   [mouse]   sensitivity (radians a pixel), invert_y (true / false)
 //   [view]    field_of_view (degrees at the start), show_fps
@@ -42,7 +42,8 @@ struct Settings {
   float volume = 1.0f;
   KeyBindings keys;
 
-  // The file they were read from; "" when there is none to read or write.
+  // The file they are read from and the window kept in; "" when neither
+  // XDG_CONFIG_HOME nor HOME names a folder for it.
   std::string path;
 };
 
@@ -63,7 +64,13 @@ std::string defaultSettingsText();
 // "" on success, else the reason.
 std::string writeDefaultSettings(const std::string& path);
 
-// Keeps the window's size and fullscreen state in the file at `path`: the
-// file's other settings and comments stay as they are; a missing file is
-// made with just these. "" on success, else the reason.
+// Keeps the window's size (clamped to what a start accepts) and fullscreen
+// state in the file at `path`: only those values' bytes change, every other
+// byte of the file stays (app/SettingsText.h); a missing file is made with
+// just these. "" on success, else the reason.
 std::string rememberWindow(const std::string& path, int width, int height, bool fullscreen);
+
+// At the end of a game: the window's size and fullscreen state kept in the
+// settings' file when they differ from what was read, a line on standard
+// error (naming the file and the reason) when they cannot be.
+void keepWindowInSettings(const Settings& settings, int width, int height, bool fullscreen);

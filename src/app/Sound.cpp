@@ -3,15 +3,18 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
+#include <allegro5/allegro_memfile.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "base/AssetPaths.h"
 #include "base/PrintablePath.h"
 #include "base/SafeFile.h"
+#include "app/SoundFile.h"
 
 namespace {
 
@@ -59,6 +62,37 @@ bool installAudio() {
   return al_install_audio() && al_init_acodec_addon() && al_reserve_samples(8);
 }
 
+// Reads a sound file whole (only a regular file, within the size bound),
+// checks its header and hands Allegro the very bytes that were checked.
+// Null, with the sound's line, when it cannot be played.
+ALLEGRO_SAMPLE* loadSound(const std::string& path) {
+  const std::string shown = printablePath(path);
+  FileOpenError open;
+  std::FILE* file = openRegularFile(path.c_str(), "rb", &open);
+  if (file == nullptr) {
+    std::printf("Sound %s: %s; that sound is silent.\n", shown.c_str(), open.describe().c_str());
+    return nullptr;
+  }
+  std::string bytes;
+  char buffer[16384];
+  size_t n = 0;
+  while (bytes.size() <= kMaxSoundFileBytes && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    bytes.append(buffer, n);
+  const bool readFailed = std::ferror(file) != 0;
+  std::fclose(file);
+  ALLEGRO_SAMPLE* sample = nullptr;
+  if (!readFailed && wavProblem(bytes).empty()) {
+    ALLEGRO_FILE* memory = al_open_memfile(bytes.data(), static_cast<int64_t>(bytes.size()), "r");
+    if (memory != nullptr) {
+      sample = al_load_sample_f(memory, ".wav");
+      al_fclose(memory);
+    }
+  }
+  if (sample == nullptr)
+    std::printf("Sound %s: not a sound the game can play; that sound is silent.\n", shown.c_str());
+  return sample;
+}
+
 }  // namespace
 
 bool Sound::start(float volume) {
@@ -70,22 +104,7 @@ bool Sound::start(float volume) {
   }
   audio = true;
   al_set_mixer_gain(al_get_default_mixer(), volume > 1.0f ? 1.0f : volume);
-  for (int i = 0; i < Count; ++i) {
-    std::string path = assetPath(kFiles[i]);
-    // Only a regular file is handed to the decoder: a pipe would hang it.
-    FileOpenError open;
-    std::FILE* probe = openRegularFile(path.c_str(), "rb", &open);
-    if (probe == nullptr) {
-      std::printf("Sound %s: %s; that sound is silent.\n", printablePath(path).c_str(),
-                  open.describe().c_str());
-      continue;
-    }
-    std::fclose(probe);
-    samples[static_cast<size_t>(i)] = al_load_sample(path.c_str());
-    if (samples[static_cast<size_t>(i)] == nullptr)
-      std::printf("Sound %s: not a sound the game can play; that sound is silent.\n",
-                  printablePath(path).c_str());
-  }
+  for (int i = 0; i < Count; ++i) samples[static_cast<size_t>(i)] = loadSound(assetPath(kFiles[i]));
   if (ALLEGRO_SAMPLE* sparkle = samples[Sparkle]) {
     loop = al_create_sample_instance(sparkle);
     if (loop != nullptr) {
@@ -107,6 +126,7 @@ void Sound::play(Id id) {
 }
 
 void Sound::play(const SoundEvents& events) {
+  footstepsCued += events.step;
   if (!audio) return;
   if (events.step) play(Step);
   if (events.bump) play(Bump);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "app/SoundCues.h"
 
@@ -20,6 +21,9 @@ class Sound {
 
   // The rules that turn what a tick did into sounds.
   SoundCues cues;
+  // Footsteps the ticks have asked for so far, heard or not (silent
+  // without an audio device): what tests count.
+  uint32_t footstepsCued = 0;
 
   Sound() = default;
   Sound(const Sound&) = delete;

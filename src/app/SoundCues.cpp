@@ -2,7 +2,7 @@
 
 SoundEvents SoundCues::update(const TickMotion& tick) {
   SoundEvents out;
-  if (tick.moved) {
+  if (tick.distance >= kStepDistance) {
     int pace = tick.running ? kRunStepTicks : kWalkStepTicks;
     if (sinceStep < 0 || sinceStep + 1 >= pace) {
       out.step = true;

@@ -48,7 +48,7 @@ void Game::tick() {
 
   // What the tick did, heard and seen: none of it feeds the simulation.
   TickMotion heard;
-  heard.moved = motion.moved;
+  heard.distance = motion.distance;
   heard.running = input.run;
   heard.blocked = motion.blocked;
   heard.emitting = input.button;
@@ -105,6 +105,7 @@ PlayerMotion Game::simulate(const TickInput& input) {
   if (!(freeCamera && !freeCameraPlayerControl) && !session.playerHeld()) motion = movePlayer(input);
   motion.won = session.tick(before, player.position);
   motion.moved = player.position != before;
+  motion.distance = glm::length(player.position - before);
   if (!freeCamera) {
     // Behind the head point along the look direction, or at it; pulled in
     // in front of a wall or the floor.

@@ -42,6 +42,7 @@ struct TickPresses {
 // What a tick did with the player, for what is heard of it.
 struct PlayerMotion {
   bool moved = false;    // the position changed
+  float distance = 0.0f;  // by how much
   bool blocked = false;  // a wall stopped some of the motion wanted
   bool won = false;      // the run was won on this tick
 };

@@ -16,5 +16,8 @@ struct WindowState {
   // F11: the window fills the screen; the size it had before comes back.
   // Kept in the settings at the end when they differ from what was read.
   bool fullscreen = false;
+  // When the last toggle of it was done (al_get_time): F11 pressed before
+  // then is dropped.
+  double toggleDoneAt = -1.0;
   int windowedWidth = 0, windowedHeight = 0;
 };

@@ -95,8 +95,12 @@ int main(int argc, char** argv) {
       std::string path = settingsPathOf(command);
       std::string failure = writeDefaultSettings(path);
       if (!failure.empty()) {
-        std::fprintf(stderr, "tarvish: the settings could not be written to %s: %s.\n",
-                     printablePath(path).c_str(), failure.c_str());
+        if (path.empty())
+          std::fprintf(stderr, "tarvish: the settings could not be written: %s.\n",
+                       failure.c_str());
+        else
+          std::fprintf(stderr, "tarvish: the settings could not be written to %s: %s.\n",
+                       printablePath(path).c_str(), failure.c_str());
         return 1;
       }
       std::printf("Wrote the default settings to %s.\n", printablePath(path).c_str());

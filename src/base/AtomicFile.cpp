@@ -1,5 +1,6 @@
 #include "base/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -108,6 +109,38 @@ std::string temporaryName() {
   return name + ".tmp";
 }
 
+bool isOurTemporaryName(const char* name) {
+  constexpr size_t kLength = sizeof ".tarvish-XXXXXXXX.tmp" - 1;
+  if (std::strlen(name) != kLength || std::strncmp(name, ".tarvish-", 9) != 0 ||
+      std::strcmp(name + 17, ".tmp") != 0)
+    return false;
+  for (const char* c = name + 9; c < name + 17; ++c)
+    if (!((*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9'))) return false;
+  return true;
+}
+
+// A write cut short by a kill leaves its temporary behind, a full copy of
+// what was being written. Before the next write into the folder, such
+// leftovers of ours (our exact name pattern, a plain file, untouched for a
+// minute: no write still under way takes that long) are removed.
+void removeStaleTemporaries(int folder) {
+  int listing = dup(folder);
+  DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
+  if (dir == nullptr) {
+    if (listing >= 0) close(listing);
+    return;
+  }
+  const time_t now = std::time(nullptr);
+  while (const dirent* entry = readdir(dir)) {
+    if (!isOurTemporaryName(entry->d_name)) continue;
+    struct stat st {};
+    if (fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+      continue;
+    if (now - st.st_mtime > kStaleTemporarySeconds) unlinkat(folder, entry->d_name, 0);
+  }
+  closedir(dir);
+}
+
 }  // namespace
 
 std::string writeTargetProblem(const std::string& path) { return resolve(path).problem; }
@@ -130,6 +163,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) {
     why = std::strerror(errno);
     return;
   }
+  if (syncFolder) removeStaleTemporaries(folder);
   for (int attempt = 0; attempt < 100 && file < 0; ++attempt) {
     temporary = temporaryName();
     // O_EXCL: never a file or link already there; 0666 less the umask, as any new file.

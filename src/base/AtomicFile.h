@@ -11,7 +11,8 @@
 // even a symbolic link planted under that name), written, flushed to disk,
 // renamed over the target, and the folder is flushed so that the rename
 // lasts. A crash leaves the old file or the new one, never half of one; at
-// worst a temporary ".tarvish-XXXXXXXX.tmp" beside it.
+// worst a temporary ".tarvish-XXXXXXXX.tmp" beside it, which the next write
+// into that folder removes once it is older than kStaleTemporarySeconds.
 //
 // The target:
 // - nothing there yet, or a regular file: created, or replaced (keeping the
@@ -28,6 +29,8 @@
 // A failure comes back as its reason, a short phrase that fits a line
 // "Could not write <path>: <reason>.", such as "it is a device, not a
 // regular file" or "No space left on device"; success as "".
+
+constexpr long kStaleTemporarySeconds = 60;
 
 // Why `path` cannot be written as a file ("" when it can be tried): the
 // target checks above, without writing anything.

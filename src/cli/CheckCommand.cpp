@@ -45,6 +45,8 @@ std::string cells(const std::vector<CellPos>& listed, int64_t count) {
   return out;
 }
 
+std::string cellList(const CellList& list) { return cells(list.first, list.count); }
+
 std::string plural(int64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -106,9 +108,16 @@ void formatColours(const MazeReport& r, std::string& out) {
   else
     out += "  The usual cause is anti-aliasing or a colour profile: draw with a hard-edged pencil "
            "and save a plain PNG with exact colours.\n";
+  bool nearRed = false;
+  for (const StrayColour& c : r.strayColours)
+    nearRed = nearRed || (c.nearMiss != nullptr && c.nearMiss->kind == CellKind::Start);
   if (r.nearMissCellCount > 0)
     appendf(out, "  --fix FIXED.png writes a copy with the near misses (%s) set to their exact "
-                 "colours.\n", plural(r.nearMissCellCount, "cell", "cells").c_str());
+                 "colours%s.\n", plural(r.nearMissCellCount, "cell", "cells").c_str(),
+            nearRed && r.start.kind == MazeStart::Kind::Red
+                ? "; a near-red cell after the start takes its neighbours' kind instead, so that "
+                  "the start never moves"
+                : "");
 }
 
 void formatReach(const MazeReport& r, std::string& out) {
@@ -275,19 +284,26 @@ bool writeFixedCopy(std::vector<MazeCell>& cells, int width, int height, ImageFo
   formatFormat(format, formatLine);
   std::fputs(formatLine.c_str(), stdout);
   MazeStart startBefore = findMazeStart(cells, width, height);
-  MazeFixCounts counts = fixMazeCells(cells);
+  MazeFixCounts counts = fixMazeCells(cells, width, height);
   std::fputs(formatFix(counts).c_str(), stdout);
-  // A near miss of red made red can take the start: the last red cell in
-  // reading order is the start. Said, since the maze then plays differently.
+  // The start never moves: a near miss of red made red would take it (the
+  // last red cell in reading order is the start), so one is made red only
+  // to give a maze without a red start the one it was drawn with.
   MazeStart startAfter = findMazeStart(cells, width, height);
-  if (startAfter.kind == MazeStart::Kind::Red &&
-      (startBefore.x != startAfter.x || startBefore.y != startAfter.y)) {
-    if (startBefore.kind == MazeStart::Kind::Red)
-      std::printf("The start moves from %s to %s, the last red cell in reading order.\n",
-                  cell({startBefore.x, startBefore.y}).c_str(), cell({startAfter.x, startAfter.y}).c_str());
-    else
-      std::printf("The maze has a red start now, %s.\n", cell({startAfter.x, startAfter.y}).c_str());
-  }
+  if (startAfter.kind == MazeStart::Kind::Red && startBefore.kind != MazeStart::Kind::Red)
+    std::printf("The maze has a red start now, %s.\n", cell({startAfter.x, startAfter.y}).c_str());
+  if (counts.nearRedToNeighbours > 0)
+    std::printf("Near red, but not the start: %s made what most of its neighbours are, not red, "
+                "so the start stays at %s.\n",
+                plural(counts.nearRedToNeighbours, "cell", "cells").c_str(),
+                cell({startAfter.x, startAfter.y}).c_str());
+  if (counts.nearRedLeft.count > 0)
+    std::printf("Left as they are: %s near red whose neighbours are of no one kind, %s; made red, "
+                "%s would move the start from %s.\n",
+                plural(counts.nearRedLeft.count, "cell", "cells").c_str(),
+                cellList(counts.nearRedLeft).c_str(),
+                counts.nearRedLeft.count == 1 ? "it" : "they",
+                cell({startAfter.x, startAfter.y}).c_str());
   std::string shown = printablePath(fixPath);
   written = false;
   if (fixPath == mazePath && !counts.changedAnything()) {
@@ -427,12 +443,14 @@ std::string formatFix(const MazeFixCounts& counts) {
             c.colourName, c.red, c.green, c.blue);
   }
   std::string alphas = plural(counts.alphasSet, "alpha", "alphas") + " set to 255";
+  // Near-red cells left as they are are near misses too (said below).
+  const bool nearLeft = counts.nearRedLeft.count > 0;
   if (!snapped.empty())
     out += snapped + (counts.alphasSet > 0 ? "; " + alphas : "") + ".\n";
   else if (counts.alphasSet > 0)
-    out += "no near misses; " + alphas + ".\n";
+    out += std::string(nearLeft ? "no colour; " : "no near misses; ") + alphas + ".\n";
   else
-    out += "nothing: there are no near misses, and every alpha is 255.\n";
+    out += nearLeft ? "nothing.\n" : "nothing: there are no near misses, and every alpha is 255.\n";
   if (counts.strayLeft > 0)
     appendf(out, "Left as they are: %s of colours more than %d steps from any meaningful colour, "
                  "too far off to guess at.\n", plural(counts.strayLeft, "cell", "cells").c_str(),

@@ -53,6 +53,19 @@ bool optionValue(const std::vector<std::string>& args, size_t& i, const std::str
   return true;
 }
 
+// --help wins over anything else on the line, but lists the controls as
+// the settings bind them: those of the file --settings names, before or
+// after it (the last one given, if several).
+CommandLine helpWith(const std::vector<std::string>& args) {
+  CommandLine c = only(CommandLine::Action::Help);
+  for (size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+    std::string value;
+    bool missing = false;
+    if (optionValue(args, i, "--settings", value, missing) && !missing) c.settings = value;
+  }
+  return c;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -73,7 +86,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--") {
       optionsEnded = true;
     } else if (a == "--help" || a == "-h") {
-      return only(CommandLine::Action::Help);
+      return helpWith(args);
     } else if (a == "--version") {
       return only(CommandLine::Action::Version);
     } else if (a == "--check") {
@@ -86,6 +99,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       c.fix = value;
     } else if (optionValue(args, i, "--settings", value, missing)) {
       if (missing) return failure("option '--settings' needs a file name");
+      if (!c.settings.empty()) return failure("option '--settings' given twice");
       c.settings = value;
     } else if (a == "--write-settings") {
       writeSettings = true;

@@ -16,7 +16,8 @@ int runSaveRandomCommand(int size, uint64_t seed, const std::string& path) {
       path, RgbRows{maze.rgba.data(), maze.width, maze.height,
                     static_cast<ptrdiff_t>(maze.width) * 4, 4});
   if (!why.empty()) {
-    std::printf("Could not save the maze to %s: %s.\n", printablePath(path).c_str(), why.c_str());
+    std::fprintf(stderr, "Could not save the maze to %s: %s.\n", printablePath(path).c_str(),
+                 why.c_str());
     return 1;
   }
   std::printf("Saved to %s: the start at (%d, %d), the exit at (%d, %d), %d steps away.\n",

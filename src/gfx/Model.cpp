@@ -1,5 +1,8 @@
 #include "gfx/Model.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
@@ -105,13 +108,22 @@ bool Model::addMeshInPieces(std::vector<glm::vec3>&& positions, std::vector<glm:
   vertexArray.create();
   findUniforms(shaderProgram);
   uploaded = 0;
+  partBytes[0] = vertices.size() * sizeof(glm::vec3);
+  partBytes[1] = uvs.size() * sizeof(glm::vec2);
+  partBytes[2] = normals.size() * sizeof(glm::vec3);
+  inPieces = true;
   ready = arrayBytes() == 0;
   return true;
 }
 
 size_t Model::arrayBytes() const {
+  if (inPieces) return partBytes[0] + partBytes[1] + partBytes[2];
   return vertices.size() * sizeof(glm::vec3) + uvs.size() * sizeof(glm::vec2) +
          normals.size() * sizeof(glm::vec3);
+}
+
+size_t Model::vertexCount() const {
+  return inPieces ? partBytes[0] / sizeof(glm::vec3) : vertices.size();
 }
 
 namespace {
@@ -120,31 +132,58 @@ namespace {
 constexpr size_t kPieceOfItsOwn = size_t{4} << 20;
 }  // namespace
 
+namespace {
+
+// Hands the pages of [begin, end) that lie wholly inside it back to the
+// system: what has gone to the renderer is never read here again, and a
+// large maze's arrays would otherwise stand in memory twice over, ours and
+// the renderer's copy, until the last piece is in.
+void releasePages(const char* begin, const char* end) {
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+  uintptr_t last = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+template <typename T>
+void letGo(std::vector<T>& v) {
+  std::vector<T>().swap(v);
+}
+
+}  // namespace
+
 bool Model::uploadPiece(size_t bytes) {
   if (ready) return true;
-  // The three arrays one after another, as if they were one.
-  struct Part {
-    GpuBuffer& buffer;
-    const void* data;
-    size_t size;
-  };
-  const Part parts[3] = {{vertexBuffer, vertices.data(), vertices.size() * sizeof(glm::vec3)},
-                         {uvBuffer, uvs.data(), uvs.size() * sizeof(glm::vec2)},
-                         {normalBuffer, normals.data(), normals.size() * sizeof(glm::vec3)}};
+  // The three arrays one after another, as if they were one. Each array is
+  // let go of as its pieces go: their pages as they are sent, the array
+  // once it is all in.
+  const char* data[3] = {reinterpret_cast<const char*>(vertices.data()),
+                         reinterpret_cast<const char*>(uvs.data()),
+                         reinterpret_cast<const char*>(normals.data())};
+  GpuBuffer* buffers[3] = {&vertexBuffer, &uvBuffer, &normalBuffer};
   size_t start = 0;
-  for (const Part& part : parts) {
-    size_t end = start + part.size;
-    if (bytes > 0 && uploaded == start && part.buffer.name() == 0) {
-      part.buffer.create();  // at its full size, empty
-      part.buffer.upload(nullptr, part.size);
-      if (part.size > kPieceOfItsOwn) bytes = 0;  // making it was this piece's work
+  for (int p = 0; p < 3; ++p) {
+    const size_t size = partBytes[p];
+    const size_t end = start + size;
+    GpuBuffer& buffer = *buffers[p];
+    if (bytes > 0 && uploaded == start && buffer.name() == 0) {
+      buffer.create();  // at its full size, empty
+      buffer.upload(nullptr, size);
+      if (size > kPieceOfItsOwn) bytes = 0;  // making it was this piece's work
     }
     while (bytes > 0 && uploaded < end) {
       size_t offset = uploaded - start;
-      size_t piece = std::min(bytes, part.size - offset);
-      part.buffer.uploadPart(offset, static_cast<const char*>(part.data) + offset, piece);
+      size_t piece = std::min(bytes, size - offset);
+      buffer.uploadPart(offset, data[p] + offset, piece);
       uploaded += piece;
       bytes -= piece;
+    }
+    if (uploaded >= end && size > 0 && data[p] != nullptr) {
+      if (p == 0) letGo(vertices);
+      if (p == 1) letGo(uvs);
+      if (p == 2) letGo(normals);
+    } else if (uploaded > start && uploaded < end) {
+      releasePages(data[p], data[p] + (uploaded - start));  // what is sent so far
     }
     start = end;
   }
@@ -267,6 +306,8 @@ void Model::drawRanges(const GLint* first, const GLsizei* count, GLsizei ranges)
 }
 
 void Model::release() {
+  inPieces = false;
+  uploaded = 0;
   textures.clear();  // each texture frees its bitmap, and with it the OpenGL texture
   vertexBuffer.release();
   uvBuffer.release();

@@ -11,7 +11,9 @@
 // A textured triangle mesh on the GPU, with its textures, its shader
 // program's uniform locations and the matrix it is drawn with. A Model is
 // one or more meshes: runs of consecutive triangles sharing one texture.
-// The vertex data stays in memory after upload.
+// The vertex data stays in memory after upload, but for a model uploaded in
+// pieces (a level behind the loading screen), which lets each array go as
+// it reaches the renderer: the renderer keeps its own copy.
 //
 // The shader program is shared by every user of it and belongs to the Game,
 // which deletes it once at shutdown; a Model only borrows it.
@@ -75,6 +77,8 @@ class Model {
   bool uploadPiece(size_t bytes);
   // The bytes of the three arrays, and how many of them are on the GPU.
   size_t arrayBytes() const;
+  // Vertices of all the meshes, whether the arrays are still here or not.
+  size_t vertexCount() const;
   size_t uploadedBytes() const { return ready ? arrayBytes() : uploaded; }
   void draw();
   // Draws only the given ranges of vertices (first[i] up to first[i] +
@@ -86,6 +90,8 @@ class Model {
 
  private:
   size_t uploaded = 0;  // of arrayBytes(), while uploading in pieces
+  bool inPieces = false;
+  size_t partBytes[3] = {};  // of the three arrays, when uploaded in pieces
   // The program, uniforms and attributes of a draw; false when nothing is to be drawn.
   bool beginDraw();
   void bindMeshTexture(size_t mesh);

@@ -1,11 +1,14 @@
 #include "world/GoalMarkers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/CellKind.h"
 
 namespace {
+
+constexpr size_t kUvBytes = 2;  // a vertex's texture coordinates, a byte each
 
 // The light's image: warm gold, brightest up the middle and at the foot,
 // fading to nothing at the sides and toward the top. Black adds nothing.
@@ -34,8 +37,6 @@ void paintLight(std::vector<uint8_t>& rgba) {
 void GoalMarkers::build(const std::vector<uint8_t>& cellKinds, int width, int height,
                         float cellSize) {
   cells.clear();
-  vertexPositions.clear();
-  vertexUvs.clear();
   chunkStart.clear();
   markerCount = 0;
   if (width <= 0 || height <= 0 ||
@@ -64,45 +65,75 @@ void GoalMarkers::build(const std::vector<uint8_t>& cellKinds, int width, int he
   // one run of vertices.
   const size_t chunks = static_cast<size_t>(height) * static_cast<size_t>(box.chunkColumns);
   chunkStart.assign(chunks + 1, 0);
-  vertexPositions.reserve(cells.size() * kVerticesEach);
-  vertexUvs.reserve(cells.size() * kVerticesEach);
-  const float half = cellSize * kWidthShare * 0.5f;
   size_t next = 0;  // the next chunk whose start is still to be set
-  for (uint32_t cell : cells) {
-    int x = static_cast<int>(cell % static_cast<uint32_t>(width));
-    int y = static_cast<int>(cell / static_cast<uint32_t>(width));
+  for (size_t m = 0; m < cells.size(); ++m) {
+    int x = static_cast<int>(cells[m] % static_cast<uint32_t>(width));
+    int y = static_cast<int>(cells[m] / static_cast<uint32_t>(width));
     size_t chunk = static_cast<size_t>(y) * box.chunkColumns + static_cast<size_t>(x / kChunkColumns);
-    for (; next <= chunk; ++next) chunkStart[next] = static_cast<uint32_t>(vertexPositions.size());
-    glm::vec3 c(static_cast<float>(x) * cellSize, 0.0f, static_cast<float>(y) * cellSize);
+    for (; next <= chunk; ++next) chunkStart[next] = static_cast<uint32_t>(m * kVerticesEach);
+  }
+  for (; next <= chunks; ++next)
+    chunkStart[next] = static_cast<uint32_t>(cells.size() * kVerticesEach);
+  rangeFirst.assign(static_cast<size_t>(height) + 1, 0);
+  rangeCount.assign(static_cast<size_t>(height) + 1, 0);
+}
+
+void GoalMarkers::makeVertices(size_t first, size_t end, std::vector<glm::vec3>& positions,
+                               std::vector<uint8_t>& uvs) const {
+  positions.clear();
+  uvs.clear();
+  const float half = box.cellSize * kWidthShare * 0.5f;
+  for (size_t m = first; m < end; ++m) {
+    int x = static_cast<int>(cells[m] % static_cast<uint32_t>(box.width));
+    int y = static_cast<int>(cells[m] / static_cast<uint32_t>(box.width));
+    glm::vec3 c(static_cast<float>(x) * box.cellSize, 0.0f, static_cast<float>(y) * box.cellSize);
     // Across x, then across z: each quad 1, 2, 3, 1, 3, 4, the texture's
     // foot (v = 0) on the floor.
     for (const glm::vec3 across : {glm::vec3(half, 0, 0), glm::vec3(0, 0, half)}) {
       const glm::vec3 up(0.0f, kHeight, 0.0f);
       const glm::vec3 p1 = c - across, p2 = c + across, p3 = c + across + up, p4 = c - across + up;
-      const glm::vec2 t1(0, 0), t2(1, 0), t3(1, 1), t4(0, 1);
+      const std::array<uint8_t, 2> t1{0, 0}, t2{1, 0}, t3{1, 1}, t4{0, 1};
       for (const auto& [p, t] : {std::pair{p1, t1}, {p2, t2}, {p3, t3}, {p1, t1}, {p3, t3}, {p4, t4}}) {
-        vertexPositions.push_back(p);
-        vertexUvs.push_back(t);
+        positions.push_back(p);
+        uvs.insert(uvs.end(), t.begin(), t.end());
       }
     }
   }
-  for (; next <= chunks; ++next) chunkStart[next] = static_cast<uint32_t>(vertexPositions.size());
-  rangeFirst.assign(static_cast<size_t>(height) + 1, 0);
-  rangeCount.assign(static_cast<size_t>(height) + 1, 0);
+}
+
+std::vector<glm::vec3> GoalMarkers::positions() const {
+  std::vector<glm::vec3> positions;
+  std::vector<uint8_t> uvs;
+  makeVertices(0, cells.size(), positions, uvs);
+  return positions;
 }
 
 void GoalMarkers::upload(GLuint textureProgram) {
   if (markerCount == 0) return;
   shader.attach(textureProgram);
+  // Made a slice at a time as they go: a maze of millions of exits (a long
+  // line of floor, every cell on the border) never holds all of its
+  // columns' vertices beside the renderer's copy of them.
+  constexpr size_t kSlice = 16384;  // columns, 3.3 MB of vertices
+  const size_t vertices = cells.size() * kVerticesEach;
   positionBuffer.create();
-  positionBuffer.upload(vertexPositions.data(), vertexPositions.size() * sizeof(glm::vec3));
+  positionBuffer.upload(nullptr, vertices * sizeof(glm::vec3));
+  // The texture's corners are 0 or 1: a byte each (the attribute is read
+  // as a float), a quarter of the floats' room.
   uvBuffer.create();
-  uvBuffer.upload(vertexUvs.data(), vertexUvs.size() * sizeof(glm::vec2));
+  uvBuffer.upload(nullptr, vertices * kUvBytes);
+  std::vector<glm::vec3> positions;
+  std::vector<uint8_t> uvs;
+  for (size_t first = 0; first < cells.size(); first += kSlice) {
+    size_t end = std::min(cells.size(), first + kSlice);
+    makeVertices(first, end, positions, uvs);
+    positionBuffer.uploadPart(first * kVerticesEach * sizeof(glm::vec3), positions.data(),
+                              positions.size() * sizeof(glm::vec3));
+    uvBuffer.uploadPart(first * kVerticesEach * kUvBytes, uvs.data(), uvs.size());
+  }
   std::vector<uint8_t> rgba;
   paintLight(rgba);
   light.create(kLightWidth, kLightHeight, rgba.data(), true);
-  std::vector<glm::vec3>().swap(vertexPositions);
-  std::vector<glm::vec2>().swap(vertexUvs);
 }
 
 int GoalMarkers::select(const glm::mat4& clip, const int*& first, const int*& count) {
@@ -151,7 +182,7 @@ void GoalMarkers::draw(const glm::mat4& clip) {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
   glBindBuffer(GL_ARRAY_BUFFER, uvBuffer.name());
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glVertexAttribPointer(1, 2, GL_UNSIGNED_BYTE, GL_FALSE, 0, nullptr);
   // No normals here: whatever array the last model left on attribute 2 is
   // not this mesh's and may be shorter.
   glDisableVertexAttribArray(2);

@@ -31,9 +31,9 @@ class GoalMarkers {
   // The columns of a maze of width x height cells (`cellKinds`: a CellKind
   // a cell, row by row): one over every exit and goal cell. Needs no OpenGL.
   void build(const std::vector<uint8_t>& cellKinds, int width, int height, float cellSize);
-  // Uploads them, to be drawn with the program of the maze's own models
-  // (positions in world space, a texture, "varMVP" and
-  // "varTextureSampler"), and lets the vertex arrays go.
+  // Makes their vertices and uploads them, to be drawn with the program of
+  // the maze's own models (positions in world space, a texture, "varMVP"
+  // and "varTextureSampler").
   void upload(GLuint textureProgram);
   // The columns the view of `clip` (projection x view) can meet: their
   // vertex ranges, with first and count pointing at arrays this object owns
@@ -47,8 +47,9 @@ class GoalMarkers {
   int count() const { return markerCount; }
   // The cells carrying a column, in reading order (x + y * width).
   const std::vector<uint32_t>& markedCells() const { return cells; }
-  // Before upload, the vertices; for tests.
-  const std::vector<glm::vec3>& positions() const { return vertexPositions; }
+  // The columns' vertices, made afresh (upload makes them a slice at a
+  // time); for tests.
+  std::vector<glm::vec3> positions() const;
 
  private:
   int markerCount = 0;
@@ -57,9 +58,11 @@ class GoalMarkers {
   std::vector<uint32_t> chunkStart;  // per chunk, its first vertex; then the count
   VisibleChunks view;
   std::vector<int> rangeFirst, rangeCount;
-  std::vector<glm::vec3> vertexPositions;
-  std::vector<glm::vec2> vertexUvs;
   GpuBuffer positionBuffer, uvBuffer;
+  // The vertices of the columns [first, end) of `cells`: positions, and the
+  // texture's coordinates as bytes, two a vertex.
+  void makeVertices(size_t first, size_t end, std::vector<glm::vec3>& positions,
+                    std::vector<uint8_t>& uvs) const;
   GpuTexture light;
   ProgramUse shader;
 };

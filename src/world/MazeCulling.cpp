@@ -397,8 +397,15 @@ void findVisibleChunks(const glm::mat4& clip, const MazeChunks& maze, VisibleChu
 void MazeCulling::prepare() {
   view.reserve(chunks.height);
   drawnThrough.assign(static_cast<size_t>(std::max(chunks.chunkColumns, 0)), -1);
-  size_t height = static_cast<size_t>(std::max(chunks.height, 0));
-  size_t columns = drawnThrough.size();
+  // Room for the ranges of a view over at most kRowsDrawnInParts rows and as
+  // many cells across: any view of a maze of up to 2048 x 2048 cells, and
+  // from the ground (the far plane 500 units away) any view of any maze. A
+  // view that needs more, from high above a maze of millions of rows or
+  // columns, draws the mesh whole (select runs out of room); sized for the
+  // whole of such a maze, these would take hundreds of megabytes.
+  size_t height = static_cast<size_t>(std::clamp(chunks.height, 0, kRowsDrawnInParts));
+  size_t columns =
+      std::min(drawnThrough.size(), static_cast<size_t>(kRowsDrawnInParts / kChunkColumns));
   // Per row: the quads from the left (two at most) and the row's window.
   rows.resize(3 * height + 1);
   // Per chunk column coming into view: the chunks above it up to the

@@ -37,6 +37,9 @@
 constexpr int kChunkColumns = 16;
 // Rows between two rows whose crossing lists are kept.
 constexpr int kCrossingRows = 8;
+// The most rows (and cells across) a view is drawn in parts over; a view
+// over more draws the meshes whole.
+constexpr int kRowsDrawnInParts = 4096;
 
 // The builder's meshes, in the order MazeMeshes holds them.
 enum MazeMeshKind { kWallMesh = 0, kGrassMesh, kRedMesh, kBlueMesh, kWallTopMesh, kMazeMeshKinds };

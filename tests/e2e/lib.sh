@@ -282,6 +282,8 @@ expect_line() {
   done
   fail "missing line: $1"
 }
+# A line on standard error, once the game has ended (a headless run).
+expect_error_line() { grep -qxF -- "$1" "$ERR" || fail "missing line on standard error: $1"; }
 expect_no_line() {
   local status=0
   grep -qF -- "$1" "$LOG" || status=$?

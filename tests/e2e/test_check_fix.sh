@@ -94,13 +94,21 @@ expect_status 0 "the fixed copy of an anti-aliased maze"
 expect_line "Verdict: playable."
 [ "$(compare_fix aa2.png aa2_fixed.png)" = 5 ] || fail "not 5 pixels snapped"
 
-# A near miss of red made red can take the start from the red cell before
-# it in reading order: said, since the maze then plays differently.
+# A near miss of red made red would take the start from the red cell
+# before it in reading order: the start stays, and the near-red cell
+# becomes what most of its neighbours are (here wall), or, when they are of
+# no one kind, is left and said to be.
 e2e_maze moves.png "#####" "#R.r#" "#####"
 e2e_headless --check moves.png --fix moves_fixed.png
-expect_status 0 "a maze whose start moves"
-expect_line "The start moves from (1, 1) to (3, 1), the last red cell in reading order."
-expect_line "Start: (3, 1), the last of 2 red cells in reading order; the others are only red floor: (1, 1)."
+expect_status 0 "a near-red cell after the start"
+expect_line "Near red, but not the start: 1 cell made what most of its neighbours are, not red, so the start stays at (1, 1)."
+expect_line "Start: (1, 1)."
+expect_no_line "The start moves"
+e2e_maze torn.png "#####" "#R#.#" "#.r.#" "#####"
+e2e_headless --check torn.png --fix torn_fixed.png
+expect_status 1 "a near-red cell between wall and floor"
+expect_line "Left as they are: 1 cell near red whose neighbours are of no one kind, (2, 2); made red, it would move the start from (1, 1)."
+expect_line "Start: (1, 1)."
 
 # The picture's legend, and its mark for translucent pixels: the maze as
 # drawn, 7 x 5 cells of 32 pixels, the legend below it.

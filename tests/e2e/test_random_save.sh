@@ -60,16 +60,20 @@ cmp -s a.png old.png || fail "the old file was not replaced by the maze"
 mkdir folder.png
 e2e_headless --random 41 --seed 7 --save folder.png
 expect_status 1 "saving over a folder"
-expect_line "Could not save the maze to folder.png: it is a folder, not a regular file."
+expect_error_line "Could not save the maze to folder.png: it is a folder, not a regular file."
 [ -d folder.png ] && [ -z "$(ls -A folder.png)" ] || fail "the folder was touched"
 e2e_headless --random 41 --seed 7 --save missing/a.png
 expect_status 1 "saving into a folder that is not there"
-expect_line "Could not save the maze to missing/a.png: No such file or directory."
+expect_error_line "Could not save the maze to missing/a.png: No such file or directory."
 mkfifo pipe.png
 e2e_headless --random 41 --seed 7 --save pipe.png
 expect_status 1 "saving over a named pipe"
-expect_line "Could not save the maze to pipe.png: it is a named pipe, not a regular file."
+expect_error_line "Could not save the maze to pipe.png: it is a named pipe, not a regular file."
 [ -p pipe.png ] || fail "the pipe was replaced"
+e2e_headless --random 5 --save /dev/null
+expect_status 1 "saving over /dev/null"
+expect_error_line "Could not save the maze to /dev/null: it is a device, not a regular file."
+expect_no_line "Could not save"
 [ -z "$(ls -A | grep '^\.tarvish-')" ] || fail "a temporary file was left behind"
 
 # A name with a line break in it is written as given and printed escaped.

@@ -29,6 +29,26 @@ text=$(e2e_count "$WORK/won.png" 240x120+280+235 'r > 0.7 && g > 0.7 && b > 0.7'
 [ "$(grep -c '^Reached the goal' "$LOG")" = 1 ] || fail "the result was told more than once"
 e2e_quit_and_check
 
+# Another process holds the record's lock for good (a game stopped with
+# Ctrl+Z in the middle of its save): the win is shown, frames and Escape go
+# on, the time is kept and said to be, and the end says it could not be saved.
+export XDG_DATA_HOME="$WORK/data_locked"  # a record of this case's own
+mkdir -p "$XDG_DATA_HOME/tarvish"
+lock_file="$XDG_DATA_HOME/tarvish/best_times.txt.lock"
+exec {held}>"$lock_file"
+flock -x "$held"
+e2e_start_in "$WORK" levels/goal.png
+xdotool keydown w
+expect_line "re:Reached the goal in 0:0[0-9]\.[0-9]  New best!"
+xdotool keyup w
+expect_line "Best times could not be saved now: another process holds $lock_file. The time is kept and will be saved at the next chance (the next win, or when the game ends)."
+e2e_wait_frames 30
+e2e_quit_and_check
+expect_line "Best times could not be saved to ${lock_file%.lock}: another process still holds $lock_file, so this game's unsaved time is lost."
+exec {held}>&-
+[ ! -e "${lock_file%.lock}" ] || fail "the record was written while another process held its lock"
+export XDG_DATA_HOME="$WORK/data"
+
 # Nothing to win: the notice, once on standard output and on the screen.
 e2e_maze "$WORK/levels/closed.png" "#####" "#R..#" "#...#" "#####"
 e2e_start_in "$WORK" levels/closed.png

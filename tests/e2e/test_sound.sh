@@ -88,6 +88,81 @@ expect_line "Sound assets/sounds/click.wav: a named pipe, not a regular file; th
 e2e_wait_still "$WORK/few.png" 0 "the view never came to rest"
 walk_and_hear "the footsteps went silent with the others"
 e2e_quit_and_check
+rm -rf "$dir"  # its named pipe would hold up the next copy of the assets
+
+# A WAV file of 2 KB, 16-bit mono tone unless told otherwise, written here:
+# wav OUT [rate=R] [channels=C] [bits=B] [claim=BYTES the data chunk says]
+# [data=BYTES it really holds].
+wav() {
+  python3 - "$@" <<'PY'
+import math, struct, sys
+out, opts = sys.argv[1], dict(a.split("=") for a in sys.argv[2:])
+rate, channels, bits = int(opts.get("rate", 22050)), int(opts.get("channels", 1)), int(opts.get("bits", 16))
+data = b"".join(struct.pack("<h", int(8000 * math.sin(i * 0.3))) for i in range(1000))
+data = data[: int(opts.get("data", len(data)))]
+claim = int(opts.get("claim", len(data)))
+fmt = struct.pack("<HHIIHH", 1, channels, rate, (rate * channels * bits // 8) & 0xFFFFFFFF, channels * bits // 8, bits)
+body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", claim) + data
+open(out, "wb").write(b"RIFF" + struct.pack("<I", len(body)) + body)
+PY
+}
+
+# Holds the left button (the particles and their sparkling loop) over a
+# second of frames, then lets go.
+hold_button() {
+  xdotool mousedown 1
+  e2e_wait_frames 60
+  xdotool mouseup 1
+}
+
+echo "--- the sparkle loop plays while the button is held"
+e2e_start
+e2e_wait_still "$WORK/loop.png" 0 "the view never came to rest"
+mark=$(stat -c %s "$REC")
+xdotool mousedown 1
+heard=""
+for _ in $(seq 1 100); do
+  [ "$(loudest_from "$mark")" -gt 500 ] && { heard=1; break; }
+  sleep 0.1
+done
+xdotool mouseup 1
+[ -n "$heard" ] || fail "the held button made no sound"
+e2e_quit_and_check
+
+# Broken sounds as the loop (the only one the mixer plays on and on), and
+# as every sound at once: each refused with its line before Allegro's
+# mixer sees it, the rest of the game playing on.
+broken_loop() {
+  local name=$1
+  shift
+  e2e_case "a sparkle loop $name: its line, and the game plays on" || return 0
+  dir=$(e2e_copy_assets)
+  wav "$dir/assets/sounds/sparkle_loop.wav" "$@"
+  e2e_start_in "$dir"
+  expect_line "Sound assets/sounds/sparkle_loop.wav: not a sound the game can play; that sound is silent."
+  hold_button
+  walk_and_hear "the footsteps went silent beside the broken loop"
+  e2e_quit_and_check
+  rm -rf "$dir"
+}
+broken_loop "with a rate of 4294967295" rate=4294967295
+broken_loop "with a data chunk of no bytes" data=0
+broken_loop "whose data chunk claims 0xFFFFFFFF bytes" claim=4294967295
+
+if e2e_case "every sound's data chunk claiming 0x7FFFFFFF bytes: all refused"; then
+  dir=$(e2e_copy_assets)
+  for f in step bump sparkle_loop chime click; do wav "$dir/assets/sounds/$f.wav" claim=2147483647; done
+  e2e_start_in "$dir"
+  for f in step bump sparkle_loop chime click; do
+    expect_line "Sound assets/sounds/$f.wav: not a sound the game can play; that sound is silent."
+  done
+  hold_button
+  xdotool keydown w
+  e2e_wait_frames 60
+  xdotool keyup w
+  e2e_quit_and_check
+  rm -rf "$dir"
+fi
 
 echo "--- volume 0: no audio at all"
 printf '[audio]\nvolume = 0\n' > "$WORK/quiet.ini"
@@ -111,4 +186,4 @@ xdotool keyup w
 e2e_quit_and_check
 [ "$(grep -c '^Sound:' "$LOG")" = 1 ] || fail "more than one line about sound"
 [ ! -s "$ERR" ] || fail "the audio probe wrote to standard error: $(head -c 300 "$ERR")"
-echo PASS
+e2e_cases_done

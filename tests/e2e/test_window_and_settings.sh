@@ -22,6 +22,33 @@ status=0
 grep -qF "it is not written over" "$ERR" || fail "no reason given: $(cat "$ERR")"
 cmp -s "$settings" "$WORK/written.ini" || fail "the file was changed"
 
+echo "--- what is in the settings file's place is named, on standard error"
+mkdir "$WORK/folder.ini"
+mkfifo "$WORK/pipe.ini"
+ln -s "$WORK/nothing" "$WORK/dangling.ini"
+for case in "$WORK/folder.ini:a folder is there, not a file; nothing is written" \
+            "$WORK/pipe.ini:a named pipe is there, not a file; nothing is written" \
+            "/dev/null:a device is there, not a file; nothing is written" \
+            "$WORK/dangling.ini:a link to nothing is there; it is not written over"; do
+  e2e_headless --settings "${case%%:*}" --write-settings
+  expect_status 1 "--write-settings over ${case%%:*}"
+  expect_error_line "tarvish: the settings could not be written to ${case%%:*}: ${case#*:}."
+done
+[ -p "$WORK/pipe.ini" ] && [ -L "$WORK/dangling.ini" ] || fail "what was there was replaced"
+STATUS=0
+env -u XDG_CONFIG_HOME HOME=relative "$GAME" --write-settings </dev/null >"$LOG" 2>"$ERR" || STATUS=$?
+expect_status 1 "--write-settings with a relative HOME"
+expect_error_line "tarvish: the settings could not be written: there is no folder for it (neither XDG_CONFIG_HOME nor HOME names an absolute folder)."
+
+echo "--- --help lists the controls of the file --settings names, before or after it"
+printf '[keys]\npause = TAB\n' > "$WORK/tab.ini"
+for args in "--help --settings $WORK/tab.ini" "--settings $WORK/tab.ini --help"; do
+  # shellcheck disable=SC2086
+  e2e_headless $args
+  expect_status 0 "$args"
+  grep -qxF "  TAB: pause" "$LOG" || fail "$args: the controls are not the file's: $(tail -n 12 "$LOG")"
+done
+
 echo "--- a tripled, inverted mouse"
 # The same turn two ways: 300 pixels right and 150 up at the default
 # sensitivity, and 100 right and 50 down at three times it, inverted, each
@@ -163,4 +190,14 @@ grep -q '^width *= *1000$' "$settings" && grep -q '^height *= *700$' "$settings"
   fail "the window's size was not kept: $(cat "$settings")"
 grep -q '^sensitivity *= *0.003$' "$settings" && grep -q '^# How far' "$settings" ||
   fail "the other settings or the comments were not kept"
+
+echo "--- forty quick presses of F11, then Escape: the game ends at once"
+# Without a window manager each toggle once waited a second for it: forty
+# presses held the game, Escape with it, for forty seconds.
+presses=()
+for _ in $(seq 1 40); do presses+=(F11); done
+e2e_start_in "$REPO_ROOT" --settings "$WORK/f11.ini"
+xdotool key --delay 20 "${presses[@]}"
+e2e_wait_frames 10
+e2e_quit_and_check
 echo PASS

@@ -120,7 +120,7 @@ struct CullingTest : testing::Test {
   double drawnShare() {
     size_t drawn = 0, total = 0;
     for (size_t i = 0; i < scene->models.size(); ++i) {
-      size_t all = scene->models[i]->vertices.size();
+      size_t all = scene->models[i]->vertexCount();
       total += all;
       const int *first, *count;
       int mesh = scene->modelMesh[i];  // -1: a model drawn whole

@@ -185,9 +185,12 @@ TEST(LevelLoading, PiecesUploadWhatOneUploadDoes) {
     const Model& a = *atOnce.models[m];
     const Model& b = *inPieces.models[m];
     EXPECT_TRUE(b.ready);
-    EXPECT_TRUE(bufferContents<glm::vec3>(b.vertexBuffer.name(), b.vertices.size()) == a.vertices);
-    EXPECT_TRUE(bufferContents<glm::vec2>(b.uvBuffer.name(), b.uvs.size()) == a.uvs);
-    EXPECT_TRUE(bufferContents<glm::vec3>(b.normalBuffer.name(), b.normals.size()) == a.normals);
+    EXPECT_TRUE(bufferContents<glm::vec3>(b.vertexBuffer.name(), a.vertices.size()) == a.vertices);
+    EXPECT_TRUE(bufferContents<glm::vec2>(b.uvBuffer.name(), a.uvs.size()) == a.uvs);
+    EXPECT_TRUE(bufferContents<glm::vec3>(b.normalBuffer.name(), a.normals.size()) == a.normals);
+    // The renderer has them: the model's own arrays are let go of.
+    EXPECT_EQ(b.vertexCount(), a.vertices.size());
+    EXPECT_TRUE(b.vertices.empty() && b.uvs.empty() && b.normals.empty());
   }
   EXPECT_EQ(inPieces.modelMesh, atOnce.modelMesh);
   EXPECT_TRUE(glErrors().empty());

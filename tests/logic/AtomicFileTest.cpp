@@ -5,7 +5,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -187,4 +190,43 @@ TEST(AtomicFile, AFolderThatCannotBeWritten) {
   EXPECT_EQ(writeFileAtomically(s.path("out.txt"), "new"), "Permission denied");
   fs::permissions(s.dir, fs::perms::owner_all);
   EXPECT_EQ(readFile(s.path("out.txt")), "old");
+}
+
+// A temporary left by a write that was killed is removed by the next write
+// into the folder once it is a minute old: only a plain file of exactly our
+// name pattern, never a fresh one (a write under way in another game), nor
+// anything else that merely looks alike.
+TEST(AtomicFile, StaleTemporariesOfOursAreRemoved) {
+  Scratch s;
+  auto age = [&](const std::string& name, long seconds) {
+    struct timespec times[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, s.path(name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
+  };
+  struct Case {
+    const char* name;
+    long age;
+    bool removed;
+  } cases[] = {
+      {".tarvish-abcd1234.tmp", 120, true},
+      {".tarvish-zz99zz99.tmp", 61 * 60 * 24, true},
+      {".tarvish-fresh000.tmp", 5, false},
+      {".tarvish-ABCD1234.tmp", 120, false},   // not our letters
+      {".tarvish-abcd12345.tmp", 120, false},  // one too many
+      {"tarvish-abcd1234.tmp", 120, false},
+      {".tarvish-abcd1234.tmp.keep", 120, false},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(s.path(c.name)) << "a copy of the record";
+    age(c.name, c.age);
+  }
+  ASSERT_EQ(mkdir(s.path(".tarvish-dir00000.tmp").c_str(), 0700), 0);
+  age(".tarvish-dir00000.tmp", 120);
+  ASSERT_EQ(symlink("elsewhere", s.path(".tarvish-link0000.tmp").c_str()), 0);
+  age(".tarvish-link0000.tmp", 120);
+
+  EXPECT_EQ(writeFileAtomically(s.path("best_times.txt"), "new\n"), "");
+  for (const Case& c : cases) EXPECT_EQ(s.names(c.name).count(c.name) == 0, c.removed) << c.name;
+  EXPECT_EQ(typeOf(s.path(".tarvish-dir00000.tmp")), static_cast<mode_t>(S_IFDIR));
+  EXPECT_EQ(typeOf(s.path(".tarvish-link0000.tmp")), static_cast<mode_t>(S_IFLNK));
+  EXPECT_EQ(readFile(s.path("best_times.txt")), "new\n");
 }

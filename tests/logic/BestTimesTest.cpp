@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/BestTimes.h"
+#include "app/RunSession.h"
 #include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +52,9 @@ std::string record(std::initializer_list<std::pair<uint64_t, uint32_t>> entries)
 // started by the test, so the order of the two games is the test's choice.
 class OtherGame {
  public:
-  OtherGame(const std::string& file, uint64_t maze, uint32_t ticks) {
+  // Like the game, it tries again while another holds the lock, unless
+  // `once`.
+  OtherGame(const std::string& file, uint64_t maze, uint32_t ticks, bool once = false) {
     int ready[2], go[2], done[2];
     if (pipe(ready) != 0 || pipe(go) != 0 || pipe(done) != 0) return;
     std::fflush(stdout);
@@ -64,6 +67,10 @@ class OtherGame {
       char c = 'r';
       if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) _exit(2);
       c = times.record(maze, ticks) ? 'y' : 'n';
+      while (!once && times.lastSave == BestTimes::SaveResult::Busy) {
+        poll(nullptr, 0, 1);  // the game's next tick
+        times.saveUnsaved();
+      }
       _exit(write(done[1], &c, 1) == 1 ? 0 : 2);
     }
     close(ready[1]), close(go[0]), close(done[1]);
@@ -203,26 +210,80 @@ TEST(BestTimes, AMergeKeepsTheBetterTimeOfAMazeOnBothSides) {
   EXPECT_EQ(readFile(file), record({{1, 40}, {2, 50}, {3, 10}}));
 }
 
-// The file is read again only under the lock: a game that finishes while
-// another is saving waits for it, then merges what it saved. The waiting is
-// seen in the kernel's list of lock waiters, not guessed from time.
-TEST(BestTimes, TheRecordIsLockedWhileItIsMerged) {
-  if (!std::ifstream("/proc/locks")) GTEST_SKIP() << "no /proc/locks to see the waiting game in";
+// The file is read again only under the lock, and the lock is never waited
+// on: a game that finishes while another process holds it (a game stopped
+// in the middle of its save, or anything that opened it) goes on at once,
+// its time kept, and saves it, merged with what the holder saved, once the
+// lock is free. Waiting would show in the kernel's list of lock waiters.
+TEST(BestTimes, AHeldLockIsNeverWaitedOn) {
+  if (!std::ifstream("/proc/locks")) GTEST_SKIP() << "no /proc/locks to see a waiting game in";
   Scratch s;
   std::string file = s.path("best_times.txt");
-  OtherGame game(file, 1, 100);
+  OtherGame game(file, 1, 100, true);
   ASSERT_TRUE(game.waitReady());
   {
     HeldLock lock(file + ".lock");
     game.go();
-    while (!waitingForLock(game.id())) {
-      ASSERT_FALSE(game.finished()) << "the game saved while another held the lock";
-      usleep(1000);
-    }
-    writeFile(file, record({{2, 30}}));  // what the lock holder saves
+    while (!game.finished()) ASSERT_FALSE(waitingForLock(game.id())) << "the game waits for the lock";
+    EXPECT_TRUE(game.newBest());
+    EXPECT_FALSE(fs::exists(file)) << "written without the lock";
   }
-  EXPECT_TRUE(game.newBest());
+
+  BestTimes mine;
+  captured([&] { mine.load(file); });
+  std::string said;
+  {
+    HeldLock lock(file + ".lock");
+    said = captured([&] { EXPECT_TRUE(mine.record(1, 100)); });
+    EXPECT_EQ(mine.lastSave, BestTimes::SaveResult::Busy);
+    EXPECT_EQ(mine.best(1), 100u);  // kept, and shown
+    EXPECT_EQ(mine.saveUnsaved(), BestTimes::SaveResult::Busy);
+    writeFile(file, record({{2, 30}}));  // what the lock holder saves
+    // A new maze read meanwhile keeps the time that is not saved yet.
+    captured([&] { mine.load(file); });
+    EXPECT_EQ(mine.best(1), 100u);
+    EXPECT_EQ(mine.best(2), 30u);
+  }
+  EXPECT_EQ(said, "") << "nothing is said before the tries of the next ticks";
+  EXPECT_EQ(mine.saveUnsaved(), BestTimes::SaveResult::Saved);
+  EXPECT_FALSE(mine.hasUnsaved());
   EXPECT_EQ(readFile(file), record({{2, 30}, {1, 100}}));
+}
+
+// The run tries again on the ticks after the win; after two seconds of
+// tries one line says the time is kept for the next chance, which the
+// game's end is; saved then, a line says so.
+TEST(BestTimes, TheRunTriesAgainThenSaysSoOnce) {
+  Scratch s;
+  std::string file = s.path("best_times.txt");
+  RunSession session;
+  captured([&] { session.bestTimes.load(file); });
+  std::string during;
+  {
+    HeldLock lock(file + ".lock");
+    during = captured([&] {
+      session.bestTimes.record(7, 300);
+      for (uint32_t t = 0; t < 3 * RunSession::kRetryWindowTicks; ++t) session.retrySave();
+    });
+    EXPECT_TRUE(session.bestTimes.hasUnsaved());
+  }
+  EXPECT_EQ(during, "Best times could not be saved now: another process holds " + file +
+                        ".lock. The time is kept and will be saved at the next chance (the next "
+                        "win, or when the game ends).\n");
+  EXPECT_FALSE(fs::exists(file));
+  std::string atTheEnd = captured([&] { session.saveBeforeQuit(); });
+  EXPECT_EQ(atTheEnd, "Best times: the time kept earlier is saved now, in " + file + ".\n");
+  EXPECT_EQ(readFile(file), record({{7, 300}}));
+
+  // Still held at the end: a line says the time is lost, and the end is not held up.
+  {
+    HeldLock lock(file + ".lock");
+    captured([&] { session.bestTimes.record(7, 200); });
+    std::string lost = captured([&] { session.saveBeforeQuit(); });
+    EXPECT_EQ(lost, "Best times could not be saved to " + file + ": another process still holds " +
+                        file + ".lock, so this game's unsaved time is lost.\n");
+  }
+  EXPECT_EQ(readFile(file), record({{7, 300}}));
 }
 
 // A damaged record, and one over the size limit, are kept aside under a

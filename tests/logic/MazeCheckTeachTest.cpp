@@ -244,7 +244,9 @@ TEST(MazeCheckLossy, AJpegGetsItsOwnAdvice) {
       "  The cause is the JPEG's lossy compression, which changes colours: save the maze as PNG, "
       "from the drawing rather than from a JPEG.\n";
   const std::string fixAdvice =
-      "  --fix FIXED.png writes a copy with the near misses (1 cell) set to their exact colours.\n";
+      "  --fix FIXED.png writes a copy with the near misses (1 cell) set to their exact colours; a "
+      "near-red cell after the start takes its neighbours' kind instead, so that the start never "
+      "moves.\n";
   std::string fromJpeg = formatMazeReport(checkMaze(nudged.cells, nudged.width, nudged.height, ImageFormat::Jpeg));
   EXPECT_NE(fromJpeg.find(lossyAdvice), std::string::npos) << fromJpeg;
   EXPECT_EQ(fromJpeg.find("anti-aliasing"), std::string::npos) << fromJpeg;

@@ -77,7 +77,7 @@ TEST(MazeFix, TheRuleCellByCell) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<MazeCell> cells = {c.in};
-    MazeFixCounts counts = fixMazeCells(cells);
+    MazeFixCounts counts = fixMazeCells(cells, 1, 1);
     EXPECT_EQ(cells[0].red, c.out.red);
     EXPECT_EQ(cells[0].green, c.out.green);
     EXPECT_EQ(cells[0].blue, c.out.blue);
@@ -101,7 +101,7 @@ TEST(MazeFix, AnAntiAliasedMazeBecomesPlayable) {
   EXPECT_EQ(before.nearMissCellCount, 4);
 
   std::vector<MazeCell> fixed = m.cells;
-  MazeFixCounts counts = fixMazeCells(fixed);
+  MazeFixCounts counts = fixMazeCells(fixed, m.clean.width, m.clean.height);
   EXPECT_EQ(counts.snappedCells(), before.nearMissCellCount);
   EXPECT_EQ(counts.snapped[static_cast<int>(CellKind::Start)], 1);
   EXPECT_EQ(counts.snapped[static_cast<int>(CellKind::Grass)], 2);
@@ -255,4 +255,49 @@ TEST(CheckCommandFix, WritesAndChecksTheCopy) {
   ASSERT_EQ(loadMazeCells(maze.c_str(), again).result, ImageLoadResult::Loaded);
   EXPECT_EQ(again[1 * m.clean.width + 1].red, 250);  // the maze itself is as it was
   EXPECT_EQ(again[2 * m.clean.width + 5].alpha, 0);
+}
+
+// The start never moves: a near-red cell after the start in reading order
+// (which, made red, would be the start) becomes what most of its neighbours
+// are, or is left and reported; before it, it is red floor; a maze without
+// a red start gets the one it was drawn with.
+TEST(MazeFix, TheStartNeverMoves) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;  // 'r' is near red (254, 0, 0)
+    std::vector<std::string> fixed;
+    int64_t toNeighbours, left;
+  } cases[] = {
+      {"before the start: red floor", {"#####", "#r.R#", "#####"}, {"#####", "#R.R#", "#####"}, 0, 0},
+      {"after the start, in the open", {"#####", "#R..#", "#.r.#", "#...#", "#####"},
+       {"#####", "#R..#", "#...#", "#...#", "#####"}, 1, 0},
+      {"after the start, in a wall", {"#####", "#R..#", "##r##", "#####"},
+       {"#####", "#R..#", "#####", "#####"}, 1, 0},
+      {"after the start, as much wall as floor around", {"#####", "#R#.#", "#.r.#", "#####"},
+       {"#####", "#R#.#", "#.r.#", "#####"}, 0, 1},
+      {"no red start: all red, the last the start", {"#####", "#.r.#", "#...#", "#..r#", "#####"},
+       {"#####", "#.R.#", "#...#", "#..R#", "#####"}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MazeRows maze = mazeFromRows(c.rows);
+    std::vector<MazeCell> cells = maze.cells;
+    MazeStart before = findMazeStart(cells, maze.width, maze.height);
+    MazeFixCounts counts = fixMazeCells(cells, maze.width, maze.height);
+    MazeRows expected = mazeFromRows(c.fixed);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const MazeCell& want = expected.cells[i];
+      EXPECT_EQ(cells[i].red, want.red) << i;
+      EXPECT_EQ(cells[i].green, want.green) << i;
+      EXPECT_EQ(cells[i].blue, want.blue) << i;
+    }
+    EXPECT_EQ(counts.nearRedToNeighbours, c.toNeighbours);
+    EXPECT_EQ(counts.nearRedLeft.count, c.left);
+    MazeStart after = findMazeStart(cells, maze.width, maze.height);
+    if (before.kind == MazeStart::Kind::Red) {
+      EXPECT_EQ(after.x, before.x);
+      EXPECT_EQ(after.y, before.y);
+    }
+    EXPECT_EQ(after.kind, MazeStart::Kind::Red);
+  }
 }

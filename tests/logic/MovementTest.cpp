@@ -141,6 +141,34 @@ TEST_F(MovementTest, SlidesAlongAWallAtFortyFiveDegrees) {
   EXPECT_NEAR(game.player.direction.z, -0.7071f, 1e-3);
 }
 
+// Footsteps only for a real move: pressed square against a wall the player
+// creeps along it by a rounding's breadth (the look is never exactly square
+// to it), which is no walking. Sliding along a wall at an angle, or walking
+// free, is.
+TEST_F(MovementTest, NoFootstepsPressedAgainstAWall) {
+  struct Case {
+    const char* what;
+    float yaw;
+    glm::vec3 start;
+    bool steps;
+  } cases[] = {
+      {"square against the wall", 0.0f, glm::vec3(6, 0, 2.4f), false},
+      {"at forty-five degrees along it", 1.57f + 0.785398f, glm::vec3(2.45f, 0, 6), true},
+      {"in the open", 0.0f, glm::vec3(6, 0, -30.0f), true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    solidCell(2, 3, 1, 1);  // x 3..9, z 3..9
+    placePlayer(c.start);
+    game.cameraYaw = c.yaw;
+    game.sound.cues.reset();
+    game.sound.footstepsCued = 0;
+    hold(ALLEGRO_KEY_W);
+    ticks(3 * 60);
+    EXPECT_EQ(game.sound.footstepsCued > 0, c.steps) << c.what << ": " << game.sound.footstepsCued;
+  }
+}
+
 TEST_F(MovementTest, DiagonalIntoACornerThenStuckThenFree) {
   // Solid cell (1, 1): x 3..9, z 3..9. Approach its corner (3, 3) diagonally.
   solidCell(3, 3, 1, 1);

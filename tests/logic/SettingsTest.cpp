@@ -2,11 +2,16 @@
 // overlay's layout in any window.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <allegro5/keycodes.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -144,12 +149,89 @@ TEST(Settings, BadValuesSayWhatAndKeepTheirDefaults) {
   for (const std::string& line : lines) EXPECT_NE(out.find(line + "\n"), std::string::npos) << line;
   EXPECT_EQ(static_cast<size_t>(std::count(out.begin(), out.end(), '\n')), std::size(lines)) << out;
 
-  // A default taken by another action is left out: back's S went to forward.
-  std::string taken = f.write("t.ini", "[keys]\nforward = S\n");
-  Settings t;
-  EXPECT_EQ(captured([&] { t = loadSettings(taken, false); }), "");
-  EXPECT_EQ(t.keys.keysText(KeyAction::Back), "DOWN");
-  EXPECT_EQ(t.keys.actionOf(ALLEGRO_KEY_S), KeyAction::Forward);
+}
+
+// A line never takes a key from another action: it is refused with one
+// line naming both, whichever comes first in the file, and no action is
+// left without its keys by another's line. A key an action gives up in its
+// own line is free for others, in any order (a swap too).
+TEST(Settings, BindingsNeverTakeAnotherActionsKey) {
+  struct Case {
+    const char* keys;
+    std::vector<std::pair<KeyAction, const char*>> bound;
+    std::vector<std::string> lines;  // after "[keys] "
+  } cases[] = {
+      {"forward = Z, P, M\n",
+       {{KeyAction::Forward, "W / UP"}, {KeyAction::Camera, "Z"}, {KeyAction::Minimap, "M"},
+        {KeyAction::Pause, "P"}},
+       {"forward = \"Z, P, M\" takes Z, which camera has already; keeping W / UP."}},
+      {"forward = N\n",
+       {{KeyAction::Forward, "W / UP"}, {KeyAction::NextMaze, "N"}},
+       {"forward = \"N\" takes N, which next_maze has already; keeping W / UP."}},
+      {"forward = S\n",
+       {{KeyAction::Forward, "W / UP"}, {KeyAction::Back, "S / DOWN"}},
+       {"forward = \"S\" takes S, which back has already; keeping W / UP."}},
+      {"left = Z\ncamera = Z\n",
+       {{KeyAction::Left, "A / LEFT"}, {KeyAction::Camera, "Z"}},
+       {"left = \"Z\" takes Z, which camera has already; keeping A / LEFT."}},
+      {"camera = Z\nleft = Z\n",
+       {{KeyAction::Left, "A / LEFT"}, {KeyAction::Camera, "Z"}},
+       {"left = \"Z\" takes Z, which camera has already; keeping A / LEFT."}},
+      {"minimap = Q\npause = Q\n",
+       {{KeyAction::Minimap, "Q"}, {KeyAction::Pause, "P"}},
+       {"pause = \"Q\" takes Q, which minimap has already; keeping P."}},
+      {"pause = Q\nminimap = Q\n",
+       {{KeyAction::Minimap, "M"}, {KeyAction::Pause, "Q"}},
+       {"minimap = \"Q\" takes Q, which pause has already; keeping M."}},
+      {"camera = Q\nleft = Z\n", {{KeyAction::Left, "Z"}, {KeyAction::Camera, "Q"}}, {}},
+      {"left = Z\ncamera = Q\n", {{KeyAction::Left, "Z"}, {KeyAction::Camera, "Q"}}, {}},
+      {"forward = S, DOWN\nback = W, UP\n",
+       {{KeyAction::Forward, "S / DOWN"}, {KeyAction::Back, "W / UP"}}, {}},
+      // Refused, camera keeps Z, which then refuses left's line too.
+      {"left = Z\ncamera = Z, P\n",
+       {{KeyAction::Left, "A / LEFT"}, {KeyAction::Camera, "Z"}, {KeyAction::Pause, "P"}},
+       {"left = \"Z\" takes Z, which camera has already; keeping A / LEFT.",
+        "camera = \"Z, P\" takes P, which pause has already; keeping Z."}},
+      {"forward = W, W, W\n", {{KeyAction::Forward, "W / UP"}},
+       {"forward = \"W, W, W\" names W more than once; keeping W / UP."}},
+  };
+  Folder f;
+  for (const Case& c : cases) {
+    std::string path = f.write("k.ini", std::string("[keys]\n") + c.keys);
+    Settings s;
+    std::string out = captured([&] { s = loadSettings(path, false); });
+    std::string expected;
+    for (const std::string& line : c.lines) expected += "Settings: " + path + ": [keys] " + line + "\n";
+    EXPECT_EQ(out, expected) << c.keys;
+    for (const auto& [action, text] : c.bound)
+      EXPECT_EQ(s.keys.keysText(action), text) << c.keys << actionName(action);
+    // Every action keeps a key, and no key does two things.
+    for (int a = 0; a < kKeyActions; ++a) {
+      EXPECT_NE(s.keys.keysText(static_cast<KeyAction>(a)), "(none)") << c.keys;
+      for (int k : s.keys.keys(static_cast<KeyAction>(a))) {
+        if (k == 0) continue;
+        EXPECT_EQ(s.keys.actionOf(k), static_cast<KeyAction>(a)) << c.keys;
+      }
+    }
+  }
+}
+
+// Numbers are plain decimal: no other base, and nothing after a NUL.
+TEST(Settings, NumbersArePlainDecimal) {
+  struct Case {
+    std::string value;
+    float taken;  // 45: refused
+  } cases[] = {{"60", 60}, {"+60.5", 60.5f}, {"6e1", 60}, {" 90 ", 90}, {"0x2d", 45},
+               {"inf", 45}, {"nan", 45},     {"60.", 60},  {".5e2", 50}, {"1e", 45},
+               {std::string("60\0junk", 8), 45}, {"--60", 45}};
+  Folder f;
+  for (const Case& c : cases) {
+    std::string path = f.write("n.ini", "[view]\nfield_of_view = " + c.value + "\n");
+    Settings s;
+    std::string out = captured([&] { s = loadSettings(path, false); });
+    EXPECT_EQ(s.fieldOfView, c.taken) << c.value;
+    EXPECT_EQ(out.empty(), c.taken != 45) << c.value << ": " << out;
+  }
 }
 
 // Missing, not a regular file, too large, not text: the defaults, and a
@@ -164,7 +246,8 @@ TEST(Settings, FilesThatCannotBeReadMeanTheDefaults) {
   fs::create_directory(f.path / "dir.ini");
   out = captured([&] { s = loadSettings((f.path / "dir.ini").string(), false); });
   EXPECT_NE(out.find("a folder, not a file; using the defaults."), std::string::npos) << out;
-  EXPECT_EQ(s.path, "");  // never written over
+  // Never written over: keeping the window there says why not, naming it.
+  EXPECT_EQ(rememberWindow(s.path, 640, 480, false), "a folder, not a file");
   ASSERT_EQ(mkfifo((f.path / "pipe.ini").c_str(), 0600), 0);
   out = captured([&] { s = loadSettings((f.path / "pipe.ini").string(), false); });
   EXPECT_NE(out.find("not a regular file; using the defaults."), std::string::npos) << out;
@@ -177,27 +260,82 @@ TEST(Settings, FilesThatCannotBeReadMeanTheDefaults) {
   EXPECT_EQ(out.find('\x1b'), std::string::npos) << "control bytes are escaped";
 }
 
-// The window's size and fullscreen are kept in the file; everything else
-// in it stays as it was, comments included.
-TEST(Settings, TheWindowIsRememberedAndNothingElseChanges) {
+// The window's size and fullscreen are kept in the file by changing only
+// their values' bytes: every other byte stays, comments, duplicates, a
+// byte-order mark, CRLF line ends and NUL bytes included. A size the next
+// start would refuse is kept as the nearest one it takes.
+TEST(Settings, KeepingTheWindowChangesOnlyItsValues) {
+  const std::string bom = "\xEF\xBB\xBF", nul("\0", 1);
+  struct Case {
+    const char* what;
+    std::string before;
+    int width, height;
+    bool fullscreen;
+    std::string after;
+  } cases[] = {
+      {"every kind of line, CRLF",
+       bom + "; comment\r\n[mouse]\r\nsensitivity = 0.01\r\nsensitivity = 0.02\r\nname = a" + nul +
+           "b\r\n[window]\r\nwidth=800\r\n\r\n[keys]\r\n",
+       1280, 720, true,
+       bom + "; comment\r\n[mouse]\r\nsensitivity = 0.01\r\nsensitivity = 0.02\r\nname = a" + nul +
+           "b\r\n[window]\r\nwidth=1280\r\nheight = 720\r\nfullscreen = true\r\n\r\n[keys]\r\n"},
+      {"no window section, no last line end", "# mine\n[mouse]\ninvert_y = yes", 640, 900, false,
+       "# mine\n[mouse]\ninvert_y = yes\n\n[window]\nwidth = 640\nheight = 900\nfullscreen = false\n"},
+      {"the value that counts is the last", "[window]\nwidth = 1\nwidth = 2 \nheight = 3\nfullscreen = no\n",
+       1024, 768, false, "[window]\nwidth = 1\nwidth = 1024 \nheight = 768\nfullscreen = false\n"},
+      {"shrunk to 1 x 1", "[window]\n", 1, 1, false,
+       "[window]\nwidth = 320\nheight = 240\nfullscreen = false\n"},
+      {"grown to 20000 x 20000", "[window]\n", 20000, 20000, false,
+       "[window]\nwidth = 16384\nheight = 16384\nfullscreen = false\n"},
+  };
   Folder f;
-  std::string path = f.write("s.ini", "# mine\n[mouse]\n# fast\nsensitivity = 0.01\n[window]\nwidth = 800\n");
-  EXPECT_EQ(rememberWindow(path, 1280, 720, true), "");
-  std::string text = readAll(path);
-  EXPECT_NE(text.find("# mine"), std::string::npos);
-  EXPECT_NE(text.find("# fast"), std::string::npos);
-  Settings s = loadSettings(path, true);
-  EXPECT_EQ(s.mouseSensitivity, 0.01f);
-  EXPECT_EQ(s.windowWidth, 1280);
-  EXPECT_EQ(s.windowHeight, 720);
-  EXPECT_TRUE(s.fullscreen);
+  for (const Case& c : cases) {
+    std::string path = f.write("s.ini", c.before);
+    EXPECT_EQ(rememberWindow(path, c.width, c.height, c.fullscreen), "") << c.what;
+    EXPECT_EQ(readAll(path), c.after) << c.what;
+    // What was kept is what the next start takes, without a word.
+    Settings s;
+    std::string out = captured([&] { s = loadSettings(path, true); });
+    EXPECT_EQ(out.find("[window]"), std::string::npos) << c.what << ": " << out;
+    EXPECT_EQ(s.windowWidth, std::clamp(c.width, 320, 16384)) << c.what;
+    EXPECT_EQ(s.fullscreen, c.fullscreen) << c.what;
+  }
+  // A missing file is made with just these, in a folder made for it.
   std::string fresh = (f.path / "new" / "settings.ini").string();
   EXPECT_EQ(rememberWindow(fresh, 640, 900, false), "");
   Settings n = loadSettings(fresh, true);
   EXPECT_EQ(n.windowWidth, 640);
   EXPECT_EQ(n.windowHeight, 900);
-  fs::create_directory(f.path / "dir.ini");
-  EXPECT_NE(rememberWindow((f.path / "dir.ini").string(), 640, 480, false), "");
+}
+
+// A write that fails says the system's reason: here a file size limit,
+// which fails a write as a full disk does.
+TEST(Settings, AFailedWriteSaysWhy) {
+  Folder f;
+  std::string path = f.write("s.ini", "[window]\nwidth = 800\n");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 16;
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string why = rememberWindow(path, 1280, 720, true);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(why, std::strerror(EFBIG));
+  EXPECT_EQ(readAll(path), "[window]\nwidth = 800\n");
+}
+
+// A byte-order mark and CRLF line ends, as some editors write, read as the
+// text they carry; ";" begins a comment as "#" does.
+TEST(Settings, EditorsBytesReadAsTheirText) {
+  Folder f;
+  std::string path = f.write("s.ini", "\xEF\xBB\xBF[mouse]\r\nsensitivity = 0.01\r\n; fast\r\n"
+                                      "[view]\r\nfield_of_view = 60\r\n");
+  Settings s;
+  EXPECT_EQ(captured([&] { s = loadSettings(path, true); }), "");
+  EXPECT_EQ(s.mouseSensitivity, 0.01f);
+  EXPECT_EQ(s.fieldOfView, 60.0f);
 }
 
 TEST(Settings, TheUsualFileFollowsXdg) {
@@ -261,7 +399,7 @@ TEST(SoundCues, FollowWhatTheTickDid) {
   };
   EXPECT_EQ(ticks(100, TickMotion{}), (std::pair{0, 0}));  // standing: silent
   TickMotion walk;
-  walk.moved = true;
+  walk.distance = 0.1f;
   EXPECT_EQ(ticks(1, walk).first, 1);  // the first step at once
   EXPECT_EQ(ticks(SoundCues::kWalkStepTicks - 1, walk).first, 0);
   EXPECT_EQ(ticks(1, walk).first, 1);
@@ -311,4 +449,24 @@ TEST(CommandLine, SettingsOptionsCarryTheirFile) {
   EXPECT_EQ(parseCommandLine({"--settings", "a b.ini", "m.png"}).settings, "a b.ini");
   EXPECT_EQ(parseCommandLine({"--settings=x.ini", "--write-settings"}).settings, "x.ini");
   EXPECT_EQ(parseCommandLine({"m.png"}).settings, "");
+  // --help lists the controls as the named file binds them, in either order.
+  struct Case {
+    std::vector<std::string> args;
+    CommandLine::Action action;
+    const char* settings;
+  } cases[] = {
+      {{"--settings", "a.ini", "--help"}, CommandLine::Action::Help, "a.ini"},
+      {{"--help", "--settings", "a.ini"}, CommandLine::Action::Help, "a.ini"},
+      {{"-h", "m.png", "--settings=b.ini"}, CommandLine::Action::Help, "b.ini"},
+      {{"--help", "--", "--settings", "a.ini"}, CommandLine::Action::Help, ""},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = parseCommandLine(c.args);
+    EXPECT_EQ(line.action, c.action) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(line.settings, c.settings) << c.args[0] << " " << c.args[1];
+  }
+  // Two files are a mistake, as two seeds are, not the last silently.
+  CommandLine twice = parseCommandLine({"--settings", "a.ini", "--settings=b.ini"});
+  EXPECT_EQ(twice.action, CommandLine::Action::Error);
+  EXPECT_EQ(twice.error, "option '--settings' given twice");
 }
