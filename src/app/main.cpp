@@ -14,6 +14,7 @@
 #include "app/Panels.h"
 #include "cli/RandomMazeCommand.h"
 #include "app/Settings.h"
+#include "app/VerifyCommand.h"
 #include "base/AssetPaths.h"
 #include "base/PrintablePath.h"
 
@@ -116,6 +117,11 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Check:
       // Status 2, as for a picture that cannot be written.
       return finishOutput(runCheckCommand(command.maze, command.picture, command.fix), 2);
+    case CommandLine::Action::Verify:
+      return finishOutput(runVerifyCommand(command.run, command.maze), 2);
+    case CommandLine::Action::Replay:
+      std::fprintf(stderr, "tarvish: --replay is not ready yet\n");
+      return 2;
     case CommandLine::Action::SaveRandom:
     case CommandLine::Action::Play:
       break;

@@ -71,7 +71,7 @@ CommandLine helpWith(const std::vector<std::string>& args) {
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine c;
   bool check = false, mazeGiven = false, optionsEnded = false, writeSettings = false;
-  bool randomGiven = false, saveGiven = false;
+  bool randomGiven = false, saveGiven = false, verify = false, replay = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     // "-" alone is a file name like any other (one that will not load).
@@ -124,9 +124,45 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       if (saveGiven) return failure("option '--save' given twice");
       c.save = value;
       saveGiven = true;
+    } else if (optionValue(args, i, "--verify", value, missing) ||
+               optionValue(args, i, "--replay", value, missing)) {
+      const bool isVerify = a.rfind("--verify", 0) == 0;
+      const std::string name = isVerify ? "--verify" : "--replay";
+      if (missing) return failure("option '" + name + "' needs a run file");
+      if (verify || replay) return failure(verify == isVerify ? "option '" + name + "' given twice"
+                                                              : "options '--verify' and '--replay' do not go together");
+      c.run = value;
+      (isVerify ? verify : replay) = true;
+    } else if (optionValue(args, i, "--seek", value, missing)) {
+      if (missing) return failure("option '--seek' needs a tick");
+      if (c.seekGiven) return failure("option '--seek' given twice");
+      uint64_t tick = 0;
+      if (!parseDecimal(value, tick) || tick > 4ull * 60 * 60 * 60)
+        return failure("option '--seek' needs a tick from 0 to 864000, not '" + value + "'");
+      c.seek = static_cast<uint32_t>(tick);
+      c.seekGiven = true;
+    } else if (optionValue(args, i, "--screenshot", value, missing)) {
+      if (missing) return failure("option '--screenshot' needs a file name");
+      if (!c.screenshot.empty()) return failure("option '--screenshot' given twice");
+      c.screenshot = value;
     } else {
       return failure("unknown option '" + a + "'");
     }
+  }
+  if ((c.seekGiven || !c.screenshot.empty()) && !replay)
+    return failure(std::string("option '") + (c.seekGiven ? "--seek" : "--screenshot") +
+                   "' works only with --replay");
+  if ((verify || replay) && (check || randomGiven || writeSettings))
+    return failure(std::string("option '") + (verify ? "--verify" : "--replay") +
+                   "' plays a run file: no --check, --random or --write-settings with it");
+  if (verify && !c.settings.empty()) return failure("option '--verify' reads no settings: the run has its own");
+  if (verify) {
+    c.action = CommandLine::Action::Verify;
+    return c;
+  }
+  if (replay) {
+    c.action = CommandLine::Action::Replay;
+    return c;
   }
   if (!c.picture.empty() && !check) return failure("option '--picture' works only with --check");
   if (!c.fix.empty() && !check) return failure("option '--fix' works only with --check");
@@ -154,6 +190,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   "       tarvish [--settings FILE] --random N [--seed S] [--save OUT.png]\n" \
   "       tarvish --check MAZE [--picture OUT.png] [--fix FIXED.png]\n"      \
   "       tarvish [--settings FILE] --write-settings\n"                      \
+  "       tarvish --verify RUN|DIR [MAZE]\n"                                 \
+  "       tarvish [--settings FILE] --replay RUN [MAZE] [--seek T]\n"       \
+  "               [--screenshot OUT.png]\n"                                  \
   "       tarvish --help | --version\n"
 
 const char* usageText() { return TARVISH_USAGE; }
@@ -198,6 +237,23 @@ const char* helpText() {
          "  --write-settings    write a settings file of the defaults, every setting\n"
          "                      explained, where the settings are read from; never over\n"
          "                      a file that is there\n"
+         "  --verify RUN        play the run file RUN again without a window, on MAZE or\n"
+         "                      else the maze it was played on, and say in one line the\n"
+         "                      maze, the time and whether it holds: exit status 0 when it\n"
+         "                      does, 1 when it does not (the tick it parts from the run\n"
+         "                      at, or the maze changed since), 2 for a file that is not a\n"
+         "                      run file. Given a folder, every run file in it and below,\n"
+         "                      as a table sorted by time. Won runs are kept in\n"
+         "                      $XDG_DATA_HOME/tarvish/runs/\n"
+         "  --replay RUN        watch the run file RUN played in the window (on MAZE, or\n"
+         "                      its own): P pauses, [ and ] halve and double the speed\n"
+         "                      (a quarter to eight times), . steps a tick, Left and\n"
+         "                      Right seek ten seconds, Home and End the start and the\n"
+         "                      end, Z and the free camera look round; Escape leaves\n"
+         "  --seek T            with --replay: start at tick T (60 a second)\n"
+         "  --screenshot OUT.png\n"
+         "                      with --replay: write the frame at tick T (the run's end\n"
+         "                      without --seek) as a PNG, and end\n"
          "  -h, --help          print this help and exit\n"
          "  --version           print the version and exit\n"
          "  --                  end of options: a maze whose name begins with '-' follows\n"

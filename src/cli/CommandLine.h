@@ -14,6 +14,10 @@
 //                                               check a maze image, no window;
 //                                               mend a copy of it
 //   tarvish [--settings FILE] --write-settings  write a file of the defaults
+//   tarvish --verify RUN|DIR [MAZE]             play run files again, no
+//                                               window: do they hold?
+//   tarvish [--settings FILE] --replay RUN [MAZE] [--seek T] [--screenshot OUT.png]
+//                                               watch a run file played
 //   tarvish --help | --version
 //
 // A maze path is relative to the working directory, as any file named on a
@@ -22,7 +26,7 @@
 constexpr const char* kTarvishVersion = "1.0";
 
 struct CommandLine {
-  enum class Action { Play, Check, SaveRandom, Help, Version, WriteSettings, Error };
+  enum class Action { Play, Check, SaveRandom, Help, Version, WriteSettings, Verify, Replay, Error };
   Action action = Action::Play;
   std::string maze;     // empty: the shipped maze (playing only)
   std::string picture;  // --picture: where the checker draws the maze; empty for none
@@ -35,6 +39,14 @@ struct CommandLine {
   bool seedGiven = false;
   uint64_t seed = 0;
   std::string save;  // --save: where the random maze is written instead of played
+  // --verify RUN, --replay RUN: the run file (or, to verify, a folder of
+  // them); MAZE then names the maze to play it on, else its own.
+  std::string run;
+  // --seek T: the tick a replay starts at; --screenshot OUT.png: where the
+  // replay's frame at that tick (or at the run's end) is written.
+  bool seekGiven = false;
+  uint32_t seek = 0;
+  std::string screenshot;
 };
 
 // `args` are the arguments after the program's name. Options and the maze
