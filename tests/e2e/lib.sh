@@ -22,6 +22,8 @@ E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 REPO_ROOT=$(cd "$E2E_DIR/../.." && pwd)
 # The small X programs built beside close_window: wait_frame, other_window.
 E2E_HELPERS=$(dirname "$CLOSE_WINDOW")
+# Where the overlay stands in the window: the regions the scripts look at.
+source "$E2E_DIR/overlay_regions.sh"
 
 # Re-run the calling script inside its own virtual X server.
 if [ -z "${TARVISH_E2E_XVFB:-}" ]; then
@@ -132,7 +134,7 @@ e2e_shot() {
 # never count as "nothing changed".
 e2e_differ() {
   local out status=0
-  out=$(compare -metric AE -fuzz 5% "$1[800x530+0+70]" "$2[800x530+0+70]" null: 2>&1) || status=$?
+  out=$(compare -metric AE -fuzz 5% "$1[$OVERLAY_BELOW_TEXT]" "$2[$OVERLAY_BELOW_TEXT]" null: 2>&1) || status=$?
   # compare exits with 0 for alike, 1 for different, 2 on an error.
   [ "$status" -le 1 ] || fail "could not compare $1 with $2: $out"
   [[ $out =~ ^[0-9]+(\.[0-9]+)?(e\+?[0-9]+)?$ ]] || fail "comparing $1 with $2 gave '$out', not a pixel count"

@@ -64,7 +64,7 @@ for _ in $(seq 1 5); do
   [ "$DIFFERING" -lt 500 ] || fail "the view changed after the focus came back ($DIFFERING pixels): walked on or turned"
 done
 # Paused: the panel stands in the middle, and S does nothing until a click.
-e2e_pixel "$WORK/back.png" 400 300
+e2e_pixel "$WORK/back.png" $OVERLAY_MIDDLE
 read -r r g b <<<"$PIXEL"
 [ "$r" -lt 90 ] && [ "$g" -lt 90 ] && [ "$b" -lt 90 ] || fail "no pause panel ($r $g $b in the middle)"
 xdotool click 1

@@ -20,11 +20,11 @@ best="$XDG_DATA_HOME/tarvish/best_times.txt"
 # Where the player is on the minimap (M), from a screenshot: the left and
 # top pixel of its orange dot and heading line, counted from the map's
 # top-left corner, or "-1 -1" when it is not on the map. A 5 x 5 maze's map
-# is 60 pixels a side, 12 a cell, its right edge 8 pixels from the window's
-# and its top 8 down; the dot is 3 pixels across, centred on the player.
+# is 60 pixels a side, 12 a cell; the dot is 3 pixels across, centred on the
+# player.
 player_on_map() {
   local box
-  box=$(convert "$1" -crop 60x60+732+8 +repage -fuzz 8% -fill black +opaque 'rgb(255,120,0)' \
+  box=$(convert "$1" -crop "$(overlay_small_map 5 5)" +repage -fuzz 8% -fill black +opaque 'rgb(255,120,0)' \
     -format '%@' info:)
   case "$box" in
     0x0*|"") echo "-1 -1" ;;

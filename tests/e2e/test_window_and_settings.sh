@@ -79,9 +79,9 @@ for size in 1280x720 640x900; do
     read -r r g b <<<"$PIXEL"
     [ $((r + g + b)) -gt 60 ] || fail "at $size the world does not reach ($corner): $r $g $b"
   done
-  [ "$(e2e_count "$WORK/s$size.png" 60x30+0+0 'r > 0.7 && g > 0.7 && b > 0.7')" -gt 20 ] ||
+  [ "$(e2e_count "$WORK/s$size.png" "$OVERLAY_FPS_CORNER" 'r > 0.7 && g > 0.7 && b > 0.7')" -gt 20 ] ||
     fail "at $size no frame rate in the top-left corner"
-  [ "$(e2e_count "$WORK/s$size.png" 60x60+$((w - 70))+5 'r > 0.7 && g > 0.55 && b < 0.3')" -gt 20 ] ||
+  [ "$(e2e_count "$WORK/s$size.png" "$(overlay_map_corner "$w" "$h")" 'r > 0.7 && g > 0.55 && b < 0.3')" -gt 20 ] ||
     fail "at $size no minimap (its yellow exit) in the top-right corner"
 done
 xdotool key m
@@ -113,7 +113,7 @@ done
 [ "$(size_of "$WORK/unfull.png")" = 800x600 ] || fail "F11 again did not come back to 800 x 600"
 
 echo "--- the clock stands while paused and while another window has the focus"
-clock() { e2e_shot "$1"; convert "$1" -crop 120x22+0+26 +repage "$1.clock.png"; }
+clock() { e2e_shot "$1"; convert "$1" -crop "$OVERLAY_CLOCK" +repage "$1.clock.png"; }
 same_clock() { [ "$(compare -metric AE "$1.clock.png" "$2.clock.png" null: 2>&1 | awk '{ printf "%d", $1 }')" -eq 0 ]; }
 xdotool keydown w; sleep 0.5; xdotool keyup w
 clock "$WORK/c1.png"
@@ -126,7 +126,7 @@ done
 [ -n "$running" ] || fail "the clock does not run"
 xdotool key p
 e2e_wait_still "$WORK/p1.png" 0 "the paused view never came to rest"
-e2e_pixel "$WORK/p1.png" 400 300
+e2e_pixel "$WORK/p1.png" $OVERLAY_MIDDLE
 read -r r g b <<<"$PIXEL"
 [ $((r + g + b)) -lt 200 ] || fail "no pause panel in the middle ($r $g $b)"
 # A second of the game's frames, each a tick: a running clock would show it.
@@ -146,7 +146,7 @@ echo "--- F1 shows the controls"
 e2e_wait_still "$WORK/f0.png" 0 "the view never came to rest"
 xdotool key F1
 e2e_wait_change "$WORK/f0.png" "$WORK/f1.png" 2000 "F1 showed nothing"
-[ "$(e2e_count "$WORK/f1.png" 400x300+200+150 'r > 0.7 && g > 0.7 && b > 0.7')" -gt 1500 ] ||
+[ "$(e2e_count "$WORK/f1.png" "$OVERLAY_CONTROLS" 'r > 0.7 && g > 0.7 && b > 0.7')" -gt 1500 ] ||
   fail "no controls in the middle"
 xdotool key F1
 e2e_wait_same "$WORK/f0.png" "$WORK/f2.png" 100 "F1 again did not hide the controls"
