@@ -33,19 +33,18 @@ grep -q "New best" <(grep '^Escaped in' "$LOG" | tail -n 1) && fail "a slower ru
 
 # M: the minimap in the top-right corner, 6 x 3 cells: the wall cell (5, 0)
 # dark, the exit (5, 1) yellow.
-xdotool key m
-shown=""
-for _ in $(seq 1 75); do
+minimap_shown() {
+  local r g b er eg eb
   e2e_shot "$WORK/minimap.png"
   e2e_pixel "$WORK/minimap.png" $(overlay_small_map_cell 6 5 0)
   read -r r g b <<<"$PIXEL"
   e2e_pixel "$WORK/minimap.png" $(overlay_small_map_cell 6 5 1)
   read -r er eg eb <<<"$PIXEL"
-  [ "$r" -lt 90 ] && [ "$g" -lt 90 ] && [ "$er" -gt 200 ] && [ "$eg" -gt 170 ] && [ "$eb" -lt 80 ] &&
-    { shown=1; break; }
-  sleep 0.2
-done
-[ -n "$shown" ] || fail "no minimap: wall $r $g $b, exit $er $eg $eb"
+  SEEN="wall $r $g $b, exit $er $eg $eb"
+  [ "$r" -lt 90 ] && [ "$g" -lt 90 ] && [ "$er" -gt 200 ] && [ "$eg" -gt 170 ] && [ "$eb" -lt 80 ]
+}
+xdotool key m
+e2e_until 15 "no minimap" minimap_shown
 e2e_quit_and_check
 
 # A damaged record: said once, set aside when the next best is kept.

@@ -36,39 +36,33 @@ player_on_map() {
 # or top edge ($2 = y) at pixel $3 or beyond. A frame drawn late can only
 # make the wait longer, never end it early.
 walk_until() {
-  local x y
   xdotool keydown "$1"
-  for _ in $(seq 1 150); do
-    e2e_shot "$WORK/walking.png"
-    read -r x y <<<"$(player_on_map "$WORK/walking.png")"
-    if [ "$2" = x ] && [ "$x" -ge "$3" ]; then xdotool keyup "$1"; return 0; fi
-    if [ "$2" = y ] && [ "$y" -ge "$3" ]; then xdotool keyup "$1"; return 0; fi
-    sleep 0.2
-  done
+  e2e_until 30 "holding $1, the player did not get to $2 = $3 on the map" walked_to "$2" "$3"
   xdotool keyup "$1"
-  fail "holding $1, the player did not get to $2 = $3 on the map (it is at $x, $y)"
+}
+walked_to() {
+  local x y
+  e2e_shot "$WORK/walking.png"
+  read -r x y <<<"$(player_on_map "$WORK/walking.png")"
+  SEEN="it is at $x, $y"
+  if [ "$1" = x ]; then [ "$x" -ge "$2" ]; else [ "$y" -ge "$2" ]; fi
 }
 
-# Waits up to 60 s (a walk out of the maze, on a machine that may be busy)
-# for the count of lines matching $1 to reach $2.
-expect_count() {
-  for _ in $(seq 1 600); do
-    [ "$(grep -cE -- "$1" "$LOG")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "fewer than $2 lines match $1"
+# A screenshot into $1 in which the minimap shows the player in the start
+# room.
+player_at_start() {
+  local at
+  e2e_shot "$1"
+  at=$(player_on_map "$1")
+  SEEN="it is at $at"
+  [ "$at" = "17 17" ]
 }
 
 e2e_start_in "$WORK" --random 5 --seed 2
 expect_line "Random maze 5 x 5, seed 2"
 # M: the minimap, where the player shows in the start room.
 xdotool key m
-for _ in $(seq 1 75); do
-  e2e_shot "$WORK/map.png"
-  [ "$(player_on_map "$WORK/map.png")" = "17 17" ] && break
-  sleep 0.2
-done
-[ "$(player_on_map "$WORK/map.png")" = "17 17" ] || fail "the minimap does not show the player in the start room"
+e2e_until 15 "the minimap does not show the player in the start room" player_at_start "$WORK/map.png"
 
 # N before the escape, then Z (first person): once the view has changed,
 # both keys were handled, in order, and N started nothing. Z twice more is
@@ -87,7 +81,7 @@ e2e_wait_same "$WORK/third_person.png" "$WORK/third_person_again.png" 2000 "Z di
 # of the wall, its dot's left edge then at 44 or 45), then down and out.
 walk_until a x 43
 xdotool keydown w
-expect_count '^Escaped in [0-9]+:[0-9]{2}\.[0-9]  New best!$' 1
+expect_lines 1 '^Escaped in [0-9]+:[0-9]{2}\.[0-9]  New best!$'
 xdotool keyup w
 [ "$(grep -c '^tarvish best times$' "$best")" = 1 ] && [ "$(wc -l <"$best")" = 2 ] ||
   fail "the random maze's best time was not kept"
@@ -102,7 +96,7 @@ expect_line "Random maze 5 x 5, seed 3"
 walk_until w y 43
 walk_until a x 43
 xdotool keydown w
-expect_count '^Escaped in [0-9]+:[0-9]{2}\.[0-9]  New best!$' 2
+expect_lines 2 '^Escaped in [0-9]+:[0-9]{2}\.[0-9]  New best!$'
 xdotool keyup w
 [ "$(grep -c '^Escaped in' "$LOG")" = 2 ] || fail "the escapes were not told once each"
 [ "$(wc -l <"$best")" = 3 ] || fail "the second maze's best time was not kept beside the first"
