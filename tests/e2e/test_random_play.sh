@@ -1,8 +1,8 @@
 # Playing a random maze with real input: the line with its seed; N does
 # nothing before an escape; the escape is timed and kept among the best
-# times like any maze's; then N plays the next seed's maze, the run afresh,
-# which is escaped in turn. The moves are made for the 5 x 5 mazes of seeds
-# 2 and 3, which `--save` shows as:
+# times like any maze's; then N, pressed twice at once, plays the next
+# seed's maze once, the run afresh, which is escaped in turn. The moves are
+# made for the 5 x 5 mazes of seeds 2 and 3, which `--save` shows as:
 #
 #   seed 2: #####   seed 3: #####
 #           #R..#           #R..#
@@ -86,10 +86,38 @@ xdotool keyup w
 [ "$(grep -c '^tarvish best times$' "$best")" = 1 ] && [ "$(wc -l <"$best")" = 2 ] ||
   fail "the random maze's best time was not kept"
 
-# N: the next seed's maze, built as at start-up.
-xdotool key n
+# N twice at once: the next seed's maze, built as at start-up, once, and
+# whole. The first N asks for it and the game loads it between events; the
+# second, read during that load or after it (the new run not yet won),
+# starts nothing. Run inside the first one's load, it would tell seed 4
+# too and leave an empty level, with nothing to win.
+xdotool key --delay 0 n n
 expect_line "Random maze 5 x 5, seed 3"
+# Whole: the minimap shows the player in the start room, and the world is
+# drawn round it: floor and walls (neither sky nor the player's blue-grey,
+# nor the loading screen's dark blue) fill most of the window's middle
+# quarter.
+next_maze_whole() {
+  local world
+  expect_no_line "Random maze 5 x 5, seed 4"
+  expect_no_line "No exit in this maze"
+  player_at_start "$1" || return 1
+  world=$(e2e_count "$1" 400x300+200+150 'r > b + 0.15 || g > b + 0.15')
+  SEEN="$world pixels of floor and walls in the middle"
+  [ "$world" -gt 60000 ]
+}
+e2e_until 15 "the next maze is not whole" next_maze_whole "$WORK/next.png"
+# Z behind both: once the view has changed, the second N has been handled.
+# Z twice more is the camera behind the player again, for the walk.
+xdotool key z
+e2e_wait_change "$WORK/next.png" "$WORK/next_first_person.png" 20000 "Z did not change the camera"
+[ "$(grep -c '^Random maze 5 x 5, seed 3$' "$LOG")" = 1 ] || fail "the next maze was told more than once"
+expect_no_line "Random maze 5 x 5, seed 4"
+expect_no_line "No exit in this maze"
 [ "$(grep -c '^Time taken to create scene array' "$LOG")" = 2 ] || fail "the next maze was not built"
+xdotool key z
+xdotool key z
+e2e_wait_same "$WORK/next.png" "$WORK/next_again.png" 2000 "Z did not come round to the camera behind the player"
 
 # Seed 3: down, right along the bottom corridor, down and out; the clock
 # ran afresh (a new maze: a new best of its own).
