@@ -107,17 +107,22 @@ next_maze_whole() {
   [ "$world" -gt 60000 ]
 }
 e2e_until 15 "the next maze is not whole" next_maze_whole "$WORK/next.png"
+# The view to come back to, the camera behind the player at the start: the
+# first frame of the new maze can show it from where the camera stood in
+# the last one, until the next tick moves the camera.
+e2e_wait_frames 2
+e2e_wait_still "$WORK/next.png" 0 "the next maze's view never came to rest"
 # Z behind both: once the view has changed, the second N has been handled.
 # Z twice more is the camera behind the player again, for the walk.
 xdotool key z
-e2e_wait_change "$WORK/next.png" "$WORK/next_first_person.png" 20000 "Z did not change the camera"
+e2e_wait_change "$WORK/next.png" "$WORK/next_first_person.png" 20000 "Z did not change the camera in the next maze"
 [ "$(grep -c '^Random maze 5 x 5, seed 3$' "$LOG")" = 1 ] || fail "the next maze was told more than once"
 expect_no_line "Random maze 5 x 5, seed 4"
 expect_no_line "No exit in this maze"
 [ "$(grep -c '^Time taken to create scene array' "$LOG")" = 2 ] || fail "the next maze was not built"
 xdotool key z
 xdotool key z
-e2e_wait_same "$WORK/next.png" "$WORK/next_again.png" 2000 "Z did not come round to the camera behind the player"
+e2e_wait_same "$WORK/next.png" "$WORK/next_again.png" 2000 "Z did not come round to the camera behind the player in the next maze"
 
 # Seed 3: down, right along the bottom corridor, down and out; the clock
 # ran afresh (a new maze: a new best of its own).
