@@ -22,6 +22,8 @@ E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 REPO_ROOT=$(cd "$E2E_DIR/../.." && pwd)
 # The small X programs built beside close_window: wait_frame, other_window.
 E2E_HELPERS=$(dirname "$CLOSE_WINDOW")
+# Where the overlay stands in the window: the regions the scripts look at.
+source "$E2E_DIR/overlay_regions.sh"
 
 # Re-run the calling script inside its own virtual X server.
 if [ -z "${TARVISH_E2E_XVFB:-}" ]; then
@@ -67,6 +69,31 @@ e2e_on_error() {
   echo "FAIL: status $1 from: $2 (line $3 of $4)"
   # Once, from the test's own shell, not from each shell between.
   if [ "$BASH_SUBSHELL" -eq 0 ]; then e2e_show_output; fi
+}
+
+# e2e_until SECONDS MESSAGE COMMAND...: runs COMMAND (a function or a
+# command) until it succeeds, a fifth of a second between tries, and fails
+# the test with MESSAGE when the tries that fit in SECONDS (whole) are
+# spent: a slow COMMAND (a screenshot on a busy machine) stretches the wait
+# rather than cutting it short. COMMAND may set SEEN to what it saw last,
+# which the failure line then gives. While the game of e2e_start_in runs,
+# every wait is on it: once it has ended, COMMAND has a last try (all the
+# game printed is out by then) and the test fails at once, saying so.
+# COMMAND runs as a condition, where errexit does not act: it must check
+# its own steps, as e2e_shot, e2e_differ and e2e_pixel do.
+e2e_until() {
+  local tries=$(($1 * 5)) message=$2
+  shift 2
+  SEEN=""
+  until "$@"; do
+    if [ -n "$GAME_PID" ] && ! e2e_alive; then
+      "$@" && return 0
+      fail "$message (the game has ended${SEEN:+; $SEEN})"
+    fi
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || fail "$message${SEEN:+ ($SEEN)}"
+    sleep 0.2
+  done
 }
 
 # A copy of the shipped assets in a fresh directory, to break on purpose.
@@ -132,7 +159,7 @@ e2e_shot() {
 # never count as "nothing changed".
 e2e_differ() {
   local out status=0
-  out=$(compare -metric AE -fuzz 5% "$1[800x530+0+70]" "$2[800x530+0+70]" null: 2>&1) || status=$?
+  out=$(compare -metric AE -fuzz 5% "$1[$OVERLAY_BELOW_TEXT]" "$2[$OVERLAY_BELOW_TEXT]" null: 2>&1) || status=$?
   # compare exits with 0 for alike, 1 for different, 2 on an error.
   [ "$status" -le 1 ] || fail "could not compare $1 with $2: $out"
   [[ $out =~ ^[0-9]+(\.[0-9]+)?(e\+?[0-9]+)?$ ]] || fail "comparing $1 with $2 gave '$out', not a pixel count"
@@ -142,35 +169,33 @@ e2e_differ() {
 # Takes screenshots into $3 until one differs from $2 by more than ($1 =
 # more) or at most ($1 = most) $4 pixels, for up to 15 s; fails with $5 if
 # none does.
-e2e_wait_differ() {
-  for _ in $(seq 1 75); do
-    e2e_shot "$3"
-    e2e_differ "$2" "$3"
-    if [ "$1" = more ]; then
-      [ "$DIFFERING" -gt "$4" ] && return 0
-    else
-      [ "$DIFFERING" -le "$4" ] && return 0
-    fi
-    sleep 0.2
-  done
-  fail "$5 ($DIFFERING pixels differ)"
+e2e_wait_differ() { e2e_until 15 "$5" e2e_shot_differs "$@"; }
+e2e_shot_differs() {
+  e2e_shot "$3"
+  e2e_differ "$2" "$3"
+  SEEN="$DIFFERING pixels differ"
+  if [ "$1" = more ]; then [ "$DIFFERING" -gt "$4" ]; else [ "$DIFFERING" -le "$4" ]; fi
 }
 e2e_wait_change() { e2e_wait_differ more "$@"; }
 e2e_wait_same() { e2e_wait_differ most "$@"; }
 
-# Takes screenshots into $1 until two in a row 0.2 s apart differ by at most
-# $2 pixels: whatever was moving has come to rest. Up to 15 s.
+# Takes screenshots into $1 until two in a row, a try of e2e_until (a fifth
+# of a second) apart, differ by at most $2 pixels: whatever was moving has
+# come to rest. Up to 15 s; fails with $3.
 e2e_wait_still() {
+  rm -f "$1"
+  e2e_until 15 "$3" e2e_shot_still "$1" "$2"
+}
+e2e_shot_still() {
   local next="$WORK/still_next.png"
-  e2e_shot "$1"
-  for _ in $(seq 1 75); do
-    sleep 0.2
-    e2e_shot "$next"
-    e2e_differ "$1" "$next"
-    mv "$next" "$1"
-    [ "$DIFFERING" -le "$2" ] && return 0
-  done
-  fail "$3"
+  if [ ! -e "$1" ]; then
+    e2e_shot "$1"  # the first: nothing to compare it with yet
+    return 1
+  fi
+  e2e_shot "$next"
+  e2e_differ "$1" "$next"
+  mv "$next" "$1" || fail "could not keep the screenshot $next as $1"
+  [ "$DIFFERING" -le "$2" ]
 }
 e2e_start() { e2e_start_in "$REPO_ROOT"; }
 
@@ -186,13 +211,13 @@ e2e_frames() {
 # still over them (the clock while paused, the player after the win) would
 # have shown a change if it ran, every frame being a tick of the game's.
 e2e_wait_frames() {
-  local target=$(( $(e2e_frames) + $1 ))
-  for _ in $(seq 1 300); do
-    [ "$(e2e_frames)" -ge "$target" ] && return 0
-    e2e_alive || fail "the game has ended"
-    sleep 0.1
-  done
-  fail "the game did not draw $1 frames within 30 s (it is at $(e2e_frames))"
+  e2e_until 30 "the game did not draw $1 frames within 30 s" e2e_frames_reach $(( $(e2e_frames) + $1 ))
+}
+e2e_frames_reach() {
+  local n
+  n=$(e2e_frames)
+  SEEN="it is at $n"
+  [ "$n" -ge "$1" ]
 }
 
 # Runs the game with no display at all (the checker, --save, --help and
@@ -217,13 +242,11 @@ e2e_count() { convert "$1" -crop "$2" +repage -fx "$3 ? 1 : 0" -format '%[fx:int
 e2e_open_other() {
   "$E2E_HELPERS/other_window" "Other Window" &
   OTHER_PID=$!
-  OTHER=""
-  for _ in $(seq 1 100); do
-    OTHER=$(xdotool search --onlyvisible --name '^Other Window$' 2>/dev/null | head -n 1 || true)
-    [ -n "$OTHER" ] && return 0
-    sleep 0.1
-  done
-  fail "the other window did not appear"
+  e2e_until 10 "the other window did not appear" e2e_other_shows
+}
+e2e_other_shows() {
+  OTHER=$(xdotool search --onlyvisible --name '^Other Window$' 2>/dev/null | head -n 1 || true)
+  [ -n "$OTHER" ]
 }
 e2e_close_other() {
   if [ -n "$OTHER_PID" ]; then kill "$OTHER_PID" 2>/dev/null || true; fi
@@ -232,20 +255,14 @@ e2e_close_other() {
 
 # Waits up to $1 seconds for the game to end; sets EXIT_STATUS.
 e2e_wait_exit() {
-  local limit=$(( $1 * 10 ))
-  for _ in $(seq 1 "$limit"); do
-    if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      EXIT_STATUS=0
-      wait "$GAME_PID" || EXIT_STATUS=$?
-      GAME_PID=""
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "the game did not end within $1 s"
+  e2e_until "$1" "the game did not end within $1 s" e2e_ended
+  EXIT_STATUS=0
+  wait "$GAME_PID" || EXIT_STATUS=$?
+  GAME_PID=""
 }
 
 e2e_alive() { kill -0 "$GAME_PID" 2>/dev/null; }
+e2e_ended() { ! e2e_alive; }
 
 # Ends the game with Escape and checks the clean ending.
 e2e_quit_and_check() {
@@ -273,17 +290,17 @@ e2e_pixel() {
 # has appeared.
 # A line given as "re:PATTERN" is matched as an extended regular expression.
 expect_line() {
-  for _ in $(seq 1 150); do
-    case "$1" in
-      re:*) grep -qxE -- "${1#re:}" "$LOG" && return 0 ;;
-      *) grep -qxF -- "$1" "$LOG" && return 0 ;;
-    esac
-    sleep 0.1
-  done
-  fail "missing line: $1"
+  case "$1" in
+    re:*) e2e_until 15 "missing line: $1" grep -qxE -- "${1#re:}" "$LOG" ;;
+    *) e2e_until 15 "missing line: $1" grep -qxF -- "$1" "$LOG" ;;
+  esac
 }
 # A line on standard error, once the game has ended (a headless run).
 expect_error_line() { grep -qxF -- "$1" "$ERR" || fail "missing line on standard error: $1"; }
+# Waits up to a minute (a walk out of a maze, reloads of a large one, on a
+# busy machine) for $1 lines to match the extended regular expression $2.
+expect_lines() { e2e_until 60 "fewer than $1 lines like $2 within a minute" e2e_lines_reach "$@"; }
+e2e_lines_reach() { [ "$(grep -cE -- "$2" "$LOG" || true)" -ge "$1" ]; }
 expect_no_line() {
   local status=0
   grep -qF -- "$1" "$LOG" || status=$?

@@ -57,14 +57,12 @@ eval "$(xdotool getmouselocation --shell)"
 xdotool mousemove --window "$WID" 400 300
 focus "$WID"
 # Still standing, facing as before and paused, over a second of frames.
-for _ in $(seq 1 5); do
-  sleep 0.2
-  e2e_shot "$WORK/back.png"
-  e2e_differ "$WORK/unfocused.png" "$WORK/back.png"
-  [ "$DIFFERING" -lt 500 ] || fail "the view changed after the focus came back ($DIFFERING pixels): walked on or turned"
-done
+e2e_wait_frames 60
+e2e_shot "$WORK/back.png"
+e2e_differ "$WORK/unfocused.png" "$WORK/back.png"
+[ "$DIFFERING" -lt 500 ] || fail "the view changed after the focus came back ($DIFFERING pixels): walked on or turned"
 # Paused: the panel stands in the middle, and S does nothing until a click.
-e2e_pixel "$WORK/back.png" 400 300
+e2e_pixel "$WORK/back.png" $OVERLAY_MIDDLE
 read -r r g b <<<"$PIXEL"
 [ "$r" -lt 90 ] && [ "$g" -lt 90 ] && [ "$b" -lt 90 ] || fail "no pause panel ($r $g $b in the middle)"
 xdotool click 1

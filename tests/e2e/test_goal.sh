@@ -31,22 +31,20 @@ xdotool keyup w
 [ "$(grep -c '^Escaped in' "$LOG")" = 2 ] || fail "the second run's escape was not told"
 grep -q "New best" <(grep '^Escaped in' "$LOG" | tail -n 1) && fail "a slower run was a new best"
 
-# M: the minimap in the top-right corner, 6 x 3 cells of 12 pixels, its right
-# edge at x = 792 and its top at y = 8: the wall cell (5, 0) dark (x 780 to
-# 791, y 8 to 19), the exit (5, 1) yellow (y 20 to 31).
-xdotool key m
-shown=""
-for _ in $(seq 1 75); do
+# M: the minimap in the top-right corner, 6 x 3 cells: the wall cell (5, 0)
+# dark, the exit (5, 1) yellow.
+minimap_shown() {
+  local r g b er eg eb
   e2e_shot "$WORK/minimap.png"
-  e2e_pixel "$WORK/minimap.png" 786 14
+  e2e_pixel "$WORK/minimap.png" $(overlay_small_map_cell 6 5 0)
   read -r r g b <<<"$PIXEL"
-  e2e_pixel "$WORK/minimap.png" 786 26
+  e2e_pixel "$WORK/minimap.png" $(overlay_small_map_cell 6 5 1)
   read -r er eg eb <<<"$PIXEL"
-  [ "$r" -lt 90 ] && [ "$g" -lt 90 ] && [ "$er" -gt 200 ] && [ "$eg" -gt 170 ] && [ "$eb" -lt 80 ] &&
-    { shown=1; break; }
-  sleep 0.2
-done
-[ -n "$shown" ] || fail "no minimap: wall $r $g $b, exit $er $eg $eb"
+  SEEN="wall $r $g $b, exit $er $eg $eb"
+  [ "$r" -lt 90 ] && [ "$g" -lt 90 ] && [ "$er" -gt 200 ] && [ "$eg" -gt 170 ] && [ "$eb" -lt 80 ]
+}
+xdotool key m
+e2e_until 15 "no minimap" minimap_shown
 e2e_quit_and_check
 
 # A damaged record: said once, set aside when the next best is kept.

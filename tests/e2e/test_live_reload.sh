@@ -12,16 +12,6 @@ save() {
   e2e_maze "$WORK/levels/.live.png.new" "$@"
   mv -f "$WORK/levels/.live.png.new" "$WORK/levels/live.png"
 }
-# Waits up to a minute for the N-th line matching an extended regular
-# expression.
-wait_count() {
-  for _ in $(seq 1 600); do
-    [ "$(grep -cE -- "$2" "$LOG" || true)" -ge "$1" ] && return 0
-    e2e_alive || fail "the game ended while waiting for line $1 like $2"
-    sleep 0.1
-  done
-  fail "no line $1 like $2 within a minute"
-}
 
 echo "--- a save by rename, then one in place"
 # A corridor along +x from the start, grass, then the same corridor blue.
@@ -33,7 +23,7 @@ expect_line "Reloaded levels/live.png"
 e2e_wait_change "$WORK/grass.png" "$WORK/blue.png" 5000 "the reloaded level does not show"
 # In place: the same file written again (grass once more).
 e2e_maze "$WORK/levels/live.png" "#########" "#R......#" "#########"
-wait_count 2 '^Reloaded levels/live\.png$'
+expect_lines 2 '^Reloaded levels/live\.png$'
 e2e_wait_same "$WORK/grass.png" "$WORK/grass_again.png" 100 "the level saved in place does not show"
 
 echo "--- a save caught half-written keeps the level"
@@ -44,7 +34,7 @@ expect_line "re:Could not reload levels/live\.png: the file is cut short.*; play
 e2e_alive || fail "the game ended on a broken save"
 e2e_wait_same "$WORK/grass.png" "$WORK/kept.png" 100 "the level did not stay as it was"
 cp "$WORK/whole.png" "$WORK/levels/live.png"
-wait_count 3 '^Reloaded levels/live\.png$'
+expect_lines 3 '^Reloaded levels/live\.png$'
 e2e_wait_change "$WORK/grass.png" "$WORK/blue_again.png" 5000 "the next good save does not show"
 [ "$(grep -c '^Loading scene from image' "$LOG")" = 1 ] || fail "a reload printed the start-up's lines"
 e2e_quit_and_check
@@ -86,7 +76,7 @@ early="" late=""
 for i in $(seq 1 50); do
   cp "$WORK/big$(( i % 2 + 1 )).png" "$WORK/levels/.big.png.new"
   mv -f "$WORK/levels/.big.png.new" "$WORK/levels/big.png"
-  wait_count "$i" '^Reloaded levels/big\.png$'
+  expect_lines "$i" '^Reloaded levels/big\.png$'
   now=$(rss)
   if [ "$i" -ge 6 ] && [ "$i" -le 15 ] && { [ -z "$early" ] || [ "$now" -lt "$early" ]; }; then early=$now; fi
   if [ "$i" -ge 41 ] && { [ -z "$late" ] || [ "$now" -lt "$late" ]; }; then late=$now; fi

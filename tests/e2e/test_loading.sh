@@ -24,11 +24,11 @@ start_held() {
 expect_loading_screen() {
   e2e_shot "$1"
   local frame box blue
-  frame=$(e2e_count "$1" 360x2+220+390 'r > 0.8 && g > 0.8 && b > 0.75')
+  frame=$(e2e_count "$1" "$OVERLAY_LOADING_BAR_TOP" 'r > 0.8 && g > 0.8 && b > 0.75')
   [ "$frame" -ge 700 ] || fail "no loading bar in $1 ($frame light pixels of 720 on its frame)"
-  box=$(e2e_count "$1" 160x20+320+300 'r < 0.1 && g < 0.1 && b < 0.2')
+  box=$(e2e_count "$1" "$OVERLAY_LOADING_BOX" 'r < 0.1 && g < 0.1 && b < 0.2')
   [ "$box" -ge 1000 ] || fail "no dark box in $1 ($box pixels)"
-  blue=$(e2e_count "$1" 100x100+20+480 'r < 0.05 && g < 0.05 && b > 0.35 && b < 0.45')
+  blue=$(e2e_count "$1" "$OVERLAY_LOADING_BARE" 'r < 0.05 && g < 0.05 && b > 0.35 && b < 0.45')
   [ "$blue" -eq 10000 ] || fail "not the bare dark blue around the box in $1 ($blue of 10000)"
 }
 

@@ -23,14 +23,14 @@ expect_no_line "file not found"
 expect_no_line "Could not"
 # Whichever way the camera turned as the pointer came in, it looks down at
 # the player standing in the blue room.
-seen=""
-for _ in $(seq 1 50); do
+blue_room_shown() {
+  local share
   e2e_shot "$WORK/blue.png"
   share=$(deep_blue "$WORK/blue.png")
-  awk -v s="$share" 'BEGIN { exit !(s > 0.25) }' && { seen=1; break; }
-  sleep 0.2
-done
-[ -n "$seen" ] || fail "the view is not the blue maze's: only $share of it is its blue floor"
+  SEEN="only $share of it is its blue floor"
+  awk -v s="$share" 'BEGIN { exit !(s > 0.25) }'
+}
+e2e_until 10 "the view is not the blue maze's" blue_room_shown
 e2e_quit_and_check
 
 # Missing, not an image, cut short, too large: refused before any window,

@@ -14,17 +14,18 @@ xdotool mousedown 1; xdotool mouseup 1
 e2e_wait_still "$WORK/before.png" 100 "the view never came to rest after a short press"
 # The figure shows from the first full second after start-up ("FPS: --"
 # before it): waited for, as the view can come to rest sooner.
-digits=0
-for _ in $(seq 1 100); do
-  digits=$(bright "$WORK/before.png" 25x20+45+3)
-  [ "$digits" -gt 15 ] && break
-  sleep 0.1
+figure_shown() {
+  local digits
+  digits=$(bright "$WORK/before.png" "$OVERLAY_FPS_NUMBER")
+  SEEN="$digits bright pixels"
+  [ "$digits" -gt 15 ] && return 0
   e2e_shot "$WORK/before.png"
-done
-label=$(bright "$WORK/before.png" 42x20+3+3)
-beyond=$(bright "$WORK/before.png" 100x20+80+3)
+  return 1
+}
+e2e_until 10 "no number after 'FPS: '" figure_shown
+label=$(bright "$WORK/before.png" "$OVERLAY_FPS_LABEL")
+beyond=$(bright "$WORK/before.png" "$OVERLAY_FPS_AFTER")
 [ "$label" -gt 40 ] || fail "no 'FPS: ' in the top-left corner ($label bright pixels)"
-[ "$digits" -gt 15 ] || fail "no number after 'FPS: ' ($digits bright pixels)"
 [ "$beyond" -lt 5 ] || fail "text runs on past the number ($beyond bright pixels)"
 
 xdotool mousedown 1

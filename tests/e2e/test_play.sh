@@ -43,15 +43,15 @@ for step in 1 2 3; do
   e2e_wait_change "$WORK/look$((step - 1)).png" "$WORK/look$step.png" 2000 "looking up turned nothing"
   e2e_wait_still "$WORK/look$step.png" 0 "the view never came to rest while looking up"
 done
-sky=""
-for _ in $(seq 1 75); do
+sky_in_middle() {
+  local r g b
   e2e_shot "$WORK/up.png"
   e2e_pixel "$WORK/up.png" 400 300
   read -r r g b <<<"$PIXEL"
-  [ "$b" -gt 100 ] && [ "$b" -gt $((r + 30)) ] && { sky=1; break; }
-  sleep 0.2
-done
-[ -n "$sky" ] || fail "looking up does not show the sky: $r $g $b"
+  SEEN="$r $g $b"
+  [ "$b" -gt 100 ] && [ "$b" -gt $((r + 30)) ]
+}
+e2e_until 15 "looking up does not show the sky" sky_in_middle
 
 e2e_quit_and_check
 echo PASS

@@ -1,8 +1,8 @@
 # Playing a random maze with real input: the line with its seed; N does
 # nothing before an escape; the escape is timed and kept among the best
-# times like any maze's; then N plays the next seed's maze, the run afresh,
-# which is escaped in turn. The moves are made for the 5 x 5 mazes of seeds
-# 2 and 3, which `--save` shows as:
+# times like any maze's; then N, pressed twice at once, plays the next
+# seed's maze once, the run afresh, which is escaped in turn. The moves are
+# made for the 5 x 5 mazes of seeds 2 and 3, which `--save` shows as:
 #
 #   seed 2: #####   seed 3: #####
 #           #R..#           #R..#
@@ -20,11 +20,11 @@ best="$XDG_DATA_HOME/tarvish/best_times.txt"
 # Where the player is on the minimap (M), from a screenshot: the left and
 # top pixel of its orange dot and heading line, counted from the map's
 # top-left corner, or "-1 -1" when it is not on the map. A 5 x 5 maze's map
-# is 60 pixels a side, 12 a cell, its right edge 8 pixels from the window's
-# and its top 8 down; the dot is 3 pixels across, centred on the player.
+# is 60 pixels a side, 12 a cell; the dot is 3 pixels across, centred on the
+# player.
 player_on_map() {
   local box
-  box=$(convert "$1" -crop 60x60+732+8 +repage -fuzz 8% -fill black +opaque 'rgb(255,120,0)' \
+  box=$(convert "$1" -crop "$(overlay_small_map 5 5)" +repage -fuzz 8% -fill black +opaque 'rgb(255,120,0)' \
     -format '%@' info:)
   case "$box" in
     0x0*|"") echo "-1 -1" ;;
@@ -36,39 +36,33 @@ player_on_map() {
 # or top edge ($2 = y) at pixel $3 or beyond. A frame drawn late can only
 # make the wait longer, never end it early.
 walk_until() {
-  local x y
   xdotool keydown "$1"
-  for _ in $(seq 1 150); do
-    e2e_shot "$WORK/walking.png"
-    read -r x y <<<"$(player_on_map "$WORK/walking.png")"
-    if [ "$2" = x ] && [ "$x" -ge "$3" ]; then xdotool keyup "$1"; return 0; fi
-    if [ "$2" = y ] && [ "$y" -ge "$3" ]; then xdotool keyup "$1"; return 0; fi
-    sleep 0.2
-  done
+  e2e_until 30 "holding $1, the player did not get to $2 = $3 on the map" walked_to "$2" "$3"
   xdotool keyup "$1"
-  fail "holding $1, the player did not get to $2 = $3 on the map (it is at $x, $y)"
+}
+walked_to() {
+  local x y
+  e2e_shot "$WORK/walking.png"
+  read -r x y <<<"$(player_on_map "$WORK/walking.png")"
+  SEEN="it is at $x, $y"
+  if [ "$1" = x ]; then [ "$x" -ge "$2" ]; else [ "$y" -ge "$2" ]; fi
 }
 
-# Waits up to 60 s (a walk out of the maze, on a machine that may be busy)
-# for the count of lines matching $1 to reach $2.
-expect_count() {
-  for _ in $(seq 1 600); do
-    [ "$(grep -cE -- "$1" "$LOG")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "fewer than $2 lines match $1"
+# A screenshot into $1 in which the minimap shows the player in the start
+# room.
+player_at_start() {
+  local at
+  e2e_shot "$1"
+  at=$(player_on_map "$1")
+  SEEN="it is at $at"
+  [ "$at" = "17 17" ]
 }
 
 e2e_start_in "$WORK" --random 5 --seed 2
 expect_line "Random maze 5 x 5, seed 2"
 # M: the minimap, where the player shows in the start room.
 xdotool key m
-for _ in $(seq 1 75); do
-  e2e_shot "$WORK/map.png"
-  [ "$(player_on_map "$WORK/map.png")" = "17 17" ] && break
-  sleep 0.2
-done
-[ "$(player_on_map "$WORK/map.png")" = "17 17" ] || fail "the minimap does not show the player in the start room"
+e2e_until 15 "the minimap does not show the player in the start room" player_at_start "$WORK/map.png"
 
 # N before the escape, then Z (first person): once the view has changed,
 # both keys were handled, in order, and N started nothing. Z twice more is
@@ -87,22 +81,55 @@ e2e_wait_same "$WORK/third_person.png" "$WORK/third_person_again.png" 2000 "Z di
 # of the wall, its dot's left edge then at 44 or 45), then down and out.
 walk_until a x 43
 xdotool keydown w
-expect_count '^Escaped in [0-9]+:[0-9]{2}\.[0-9]  New best!$' 1
+expect_lines 1 '^Escaped in [0-9]+:[0-9]{2}\.[0-9]  New best!$'
 xdotool keyup w
 [ "$(grep -c '^tarvish best times$' "$best")" = 1 ] && [ "$(wc -l <"$best")" = 2 ] ||
   fail "the random maze's best time was not kept"
 
-# N: the next seed's maze, built as at start-up.
-xdotool key n
+# N twice at once: the next seed's maze, built as at start-up, once, and
+# whole. The first N asks for it and the game loads it between events; the
+# second, read during that load or after it (the new run not yet won),
+# starts nothing. Run inside the first one's load, it would tell seed 4
+# too and leave an empty level, with nothing to win.
+xdotool key --delay 0 n n
 expect_line "Random maze 5 x 5, seed 3"
+# Whole: the minimap shows the player in the start room, and the world is
+# drawn round it: floor and walls (neither sky nor the player's blue-grey,
+# nor the loading screen's dark blue) fill most of the window's middle
+# quarter.
+next_maze_whole() {
+  local world
+  expect_no_line "Random maze 5 x 5, seed 4"
+  expect_no_line "No exit in this maze"
+  player_at_start "$1" || return 1
+  world=$(e2e_count "$1" 400x300+200+150 'r > b + 0.15 || g > b + 0.15')
+  SEEN="$world pixels of floor and walls in the middle"
+  [ "$world" -gt 60000 ]
+}
+e2e_until 15 "the next maze is not whole" next_maze_whole "$WORK/next.png"
+# The view to come back to, the camera behind the player at the start: the
+# first frame of the new maze can show it from where the camera stood in
+# the last one, until the next tick moves the camera.
+e2e_wait_frames 2
+e2e_wait_still "$WORK/next.png" 0 "the next maze's view never came to rest"
+# Z behind both: once the view has changed, the second N has been handled.
+# Z twice more is the camera behind the player again, for the walk.
+xdotool key z
+e2e_wait_change "$WORK/next.png" "$WORK/next_first_person.png" 20000 "Z did not change the camera in the next maze"
+[ "$(grep -c '^Random maze 5 x 5, seed 3$' "$LOG")" = 1 ] || fail "the next maze was told more than once"
+expect_no_line "Random maze 5 x 5, seed 4"
+expect_no_line "No exit in this maze"
 [ "$(grep -c '^Time taken to create scene array' "$LOG")" = 2 ] || fail "the next maze was not built"
+xdotool key z
+xdotool key z
+e2e_wait_same "$WORK/next.png" "$WORK/next_again.png" 2000 "Z did not come round to the camera behind the player in the next maze"
 
 # Seed 3: down, right along the bottom corridor, down and out; the clock
 # ran afresh (a new maze: a new best of its own).
 walk_until w y 43
 walk_until a x 43
 xdotool keydown w
-expect_count '^Escaped in [0-9]+:[0-9]{2}\.[0-9]  New best!$' 2
+expect_lines 2 '^Escaped in [0-9]+:[0-9]{2}\.[0-9]  New best!$'
 xdotool keyup w
 [ "$(grep -c '^Escaped in' "$LOG")" = 2 ] || fail "the escapes were not told once each"
 [ "$(wc -l <"$best")" = 3 ] || fail "the second maze's best time was not kept beside the first"

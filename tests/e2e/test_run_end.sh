@@ -22,8 +22,8 @@ e2e_differ "$WORK/won.png" "$WORK/won_later.png"
 [ "$DIFFERING" -eq 0 ] || fail "the player moved after the win"
 xdotool keyup w
 # The panel: a dark box in the middle with light text in it.
-dark=$(e2e_count "$WORK/won.png" 200x20+300+232 'r < 0.35 && g < 0.35 && b < 0.35')
-text=$(e2e_count "$WORK/won.png" 240x120+280+235 'r > 0.7 && g > 0.7 && b > 0.7')
+dark=$(e2e_count "$WORK/won.png" "$OVERLAY_RESULT_TOP" 'r < 0.35 && g < 0.35 && b < 0.35')
+text=$(e2e_count "$WORK/won.png" "$OVERLAY_RESULT_TEXT" 'r > 0.7 && g > 0.7 && b > 0.7')
 [ "$dark" -gt 2000 ] || fail "no dark panel in the middle ($dark dark pixels)"
 [ "$text" -gt 400 ] || fail "no text in the panel ($text bright pixels)"
 [ "$(grep -c '^Reached the goal' "$LOG")" = 1 ] || fail "the result was told more than once"
@@ -54,7 +54,7 @@ e2e_maze "$WORK/levels/closed.png" "#####" "#R..#" "#...#" "#####"
 e2e_start_in "$WORK" levels/closed.png
 expect_line "No exit in this maze: explore freely."
 e2e_shot "$WORK/notice.png"
-text=$(e2e_count "$WORK/notice.png" 320x30+240+285 'r > 0.7 && g > 0.7 && b > 0.7')
+text=$(e2e_count "$WORK/notice.png" "$OVERLAY_NOTICE" 'r > 0.7 && g > 0.7 && b > 0.7')
 [ "$text" -gt 150 ] || fail "no notice in the middle of the screen ($text bright pixels)"
 e2e_quit_and_check
 

@@ -20,13 +20,13 @@ XDG_RUNTIME_DIR="$PA/rt" HOME="$PA" pulseaudio --daemonize=no --exit-idle-time=-
   -L "module-native-protocol-unix auth-anonymous=1 socket=$PA/pulse.sock" >"$PA/log" 2>&1 &
 PA_PID=$!
 export PULSE_SERVER="unix:$PA/pulse.sock"
-ready=""
-for _ in $(seq 1 100); do
-  pactl info >/dev/null 2>&1 && { ready=1; break; }
-  kill -0 "$PA_PID" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$ready" ] || fail "the PulseAudio server did not start: $(cat "$PA/log")"
+pulse_ready() {
+  pactl info >/dev/null 2>&1 && return 0
+  kill -0 "$PA_PID" 2>/dev/null || fail "the PulseAudio server did not start: $(cat "$PA/log")"
+  SEEN=$(cat "$PA/log")
+  return 1
+}
+e2e_until 10 "the PulseAudio server did not start" pulse_ready
 
 REC="$PA/rec.raw"
 parec -d tarvish_test.monitor --raw --format=s16le --channels=1 --rate=8000 >"$REC" 2>"$PA/parec.log" &
@@ -42,28 +42,19 @@ print(max((abs(s) for s in samples), default=0))
 EOF
 }
 # Waits until the recording has $1 more bytes than it has now.
-wait_recorded() {
-  local until=$(( $(stat -c %s "$REC") + $1 ))
-  for _ in $(seq 1 150); do
-    [ "$(stat -c %s "$REC")" -ge "$until" ] && return 0
-    sleep 0.1
-  done
-  fail "the recording stopped growing"
-}
+wait_recorded() { e2e_until 15 "the recording stopped growing" recorded_to $(( $(stat -c %s "$REC") + $1 )); }
+recorded_to() { [ "$(stat -c %s "$REC")" -ge "$1" ]; }
 
 # Holds W until the recording has footsteps in it (up to 10 s), else fails
 # with $1.
 walk_and_hear() {
-  local mark heard=""
+  local mark
   mark=$(stat -c %s "$REC")
   xdotool keydown w
-  for _ in $(seq 1 100); do
-    [ "$(loudest_from "$mark")" -gt 500 ] && { heard=1; break; }
-    sleep 0.1
-  done
+  e2e_until 10 "$1" heard_from "$mark"
   xdotool keyup w
-  [ -n "$heard" ] || fail "$1"
 }
+heard_from() { [ "$(loudest_from "$1")" -gt 500 ]; }
 
 echo "--- with a sound server: silence standing, footsteps walking"
 e2e_start

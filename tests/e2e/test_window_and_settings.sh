@@ -8,6 +8,14 @@ E2E_SCREEN=1600x1000x24
 source "$(dirname "$0")/lib.sh" "$@"
 mkdir -p "$WORK/levels"
 size_of() { identify -format '%wx%h' "$1"; }
+# A screenshot into $1 that is $2 (WxH) in size.
+shot_of_size() {
+  local size
+  e2e_shot "$1"
+  size=$(size_of "$1")
+  SEEN="it is $size"
+  [ "$size" = "$2" ]
+}
 settings="$XDG_CONFIG_HOME/tarvish/settings.ini"
 
 echo "--- --write-settings writes the defaults once, never over a file"
@@ -93,12 +101,7 @@ e2e_wait_still "$WORK/w800.png" 0 "the view never came to rest"
 xdotool key m
 for size in 1280x720 640x900; do
   xdotool windowsize "$WID" "${size%x*}" "${size#*x}"
-  for _ in $(seq 1 75); do
-    e2e_shot "$WORK/s$size.png"
-    [ "$(size_of "$WORK/s$size.png")" = "$size" ] && break
-    sleep 0.2
-  done
-  [ "$(size_of "$WORK/s$size.png")" = "$size" ] || fail "the window is not $size"
+  e2e_until 15 "the window is not $size" shot_of_size "$WORK/s$size.png" "$size"
   e2e_wait_still "$WORK/s$size.png" 0 "the view never came to rest at $size"
   w=${size%x*}; h=${size#*x}
   for corner in "5 $((h / 2))" "$((w - 6)) $((h / 2))" "$((w / 2)) $((h - 6))"; do
@@ -106,18 +109,14 @@ for size in 1280x720 640x900; do
     read -r r g b <<<"$PIXEL"
     [ $((r + g + b)) -gt 60 ] || fail "at $size the world does not reach ($corner): $r $g $b"
   done
-  [ "$(e2e_count "$WORK/s$size.png" 60x30+0+0 'r > 0.7 && g > 0.7 && b > 0.7')" -gt 20 ] ||
+  [ "$(e2e_count "$WORK/s$size.png" "$OVERLAY_FPS_CORNER" 'r > 0.7 && g > 0.7 && b > 0.7')" -gt 20 ] ||
     fail "at $size no frame rate in the top-left corner"
-  [ "$(e2e_count "$WORK/s$size.png" 60x60+$((w - 70))+5 'r > 0.7 && g > 0.55 && b < 0.3')" -gt 20 ] ||
+  [ "$(e2e_count "$WORK/s$size.png" "$(overlay_map_corner "$w" "$h")" 'r > 0.7 && g > 0.55 && b < 0.3')" -gt 20 ] ||
     fail "at $size no minimap (its yellow exit) in the top-right corner"
 done
 xdotool key m
 xdotool windowsize "$WID" 800 600
-for _ in $(seq 1 75); do
-  e2e_shot "$WORK/back800.png"
-  [ "$(size_of "$WORK/back800.png")" = 800x600 ] && break
-  sleep 0.2
-done
+e2e_until 15 "the window did not come back to 800 x 600" shot_of_size "$WORK/back800.png" 800x600
 e2e_wait_still "$WORK/back800.png" 0 "the view never came to rest back at 800 x 600"
 e2e_differ "$WORK/w800.png" "$WORK/back800.png"
 n=$DIFFERING
@@ -125,35 +124,20 @@ n=$DIFFERING
 
 echo "--- F11 and back"
 xdotool key F11
-for _ in $(seq 1 75); do
-  e2e_shot "$WORK/full.png"
-  [ "$(size_of "$WORK/full.png")" = 1600x1000 ] && break
-  sleep 0.2
-done
-[ "$(size_of "$WORK/full.png")" = 1600x1000 ] || fail "F11 did not fill the screen"
+e2e_until 15 "F11 did not fill the screen" shot_of_size "$WORK/full.png" 1600x1000
 xdotool key F11
-for _ in $(seq 1 75); do
-  e2e_shot "$WORK/unfull.png"
-  [ "$(size_of "$WORK/unfull.png")" = 800x600 ] && break
-  sleep 0.2
-done
-[ "$(size_of "$WORK/unfull.png")" = 800x600 ] || fail "F11 again did not come back to 800 x 600"
+e2e_until 15 "F11 again did not come back to 800 x 600" shot_of_size "$WORK/unfull.png" 800x600
 
 echo "--- the clock stands while paused and while another window has the focus"
-clock() { e2e_shot "$1"; convert "$1" -crop 120x22+0+26 +repage "$1.clock.png"; }
+clock() { e2e_shot "$1"; convert "$1" -crop "$OVERLAY_CLOCK" +repage "$1.clock.png"; }
 same_clock() { [ "$(compare -metric AE "$1.clock.png" "$2.clock.png" null: 2>&1 | awk '{ printf "%d", $1 }')" -eq 0 ]; }
 xdotool keydown w; sleep 0.5; xdotool keyup w
 clock "$WORK/c1.png"
-running=""
-for _ in $(seq 1 75); do
-  clock "$WORK/c2.png"
-  same_clock "$WORK/c1.png" "$WORK/c2.png" || { running=yes; break; }
-  sleep 0.2
-done
-[ -n "$running" ] || fail "the clock does not run"
+clock_runs() { clock "$WORK/c2.png" && ! same_clock "$WORK/c1.png" "$WORK/c2.png"; }
+e2e_until 15 "the clock does not run" clock_runs
 xdotool key p
 e2e_wait_still "$WORK/p1.png" 0 "the paused view never came to rest"
-e2e_pixel "$WORK/p1.png" 400 300
+e2e_pixel "$WORK/p1.png" $OVERLAY_MIDDLE
 read -r r g b <<<"$PIXEL"
 [ $((r + g + b)) -lt 200 ] || fail "no pause panel in the middle ($r $g $b)"
 # A second of the game's frames, each a tick: a running clock would show it.
@@ -173,18 +157,14 @@ echo "--- F1 shows the controls"
 e2e_wait_still "$WORK/f0.png" 0 "the view never came to rest"
 xdotool key F1
 e2e_wait_change "$WORK/f0.png" "$WORK/f1.png" 2000 "F1 showed nothing"
-[ "$(e2e_count "$WORK/f1.png" 400x300+200+150 'r > 0.7 && g > 0.7 && b > 0.7')" -gt 1500 ] ||
+[ "$(e2e_count "$WORK/f1.png" "$OVERLAY_CONTROLS" 'r > 0.7 && g > 0.7 && b > 0.7')" -gt 1500 ] ||
   fail "no controls in the middle"
 xdotool key F1
 e2e_wait_same "$WORK/f0.png" "$WORK/f2.png" 100 "F1 again did not hide the controls"
 
 echo "--- a size chosen in play is kept"
 xdotool windowsize "$WID" 1000 700
-for _ in $(seq 1 75); do
-  e2e_shot "$WORK/k.png"
-  [ "$(size_of "$WORK/k.png")" = 1000x700 ] && break
-  sleep 0.2
-done
+e2e_until 15 "the window is not 1000x700" shot_of_size "$WORK/k.png" 1000x700
 e2e_quit_and_check
 grep -q '^width *= *1000$' "$settings" && grep -q '^height *= *700$' "$settings" ||
   fail "the window's size was not kept: $(cat "$settings")"
