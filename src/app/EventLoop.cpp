@@ -182,6 +182,9 @@ void Game::onKeyDown(int keycode) {
       else
         pauseGame();
       break;
+    case KeyAction::Ghost:
+      ghost.shown = !ghost.shown;
+      break;
     case KeyAction::NextMaze:
       // Only after escaping a random maze; carried out by the event loop.
       if (canStartNextMaze()) level.ask(LevelChange::Next);

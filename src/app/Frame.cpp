@@ -52,11 +52,24 @@ void Game::drawWorld() {
   } else {
     player.turn();
   }
+  if (ghost.ready() && ghost.shown) drawGhost();
   // The lights over the ways out, added onto everything solid.
   if (sceneStack.size() > 1 && sceneStack[1] != nullptr)
     sceneStack[1]->markers.draw(projection * view);
   particles.setMatrices(projection, view);
   particles.draw();  // blended over what is already there
+}
+
+void Game::drawGhost() {
+  ghost.modelYaw = turnTowardHeading(ghost.modelYaw, player.turnRate, ghost.direction());
+  const float opacity = Ghost::kOpacity * playerOpacity(cameraPosition, ghost.position());
+  if (opacity <= 0.0f) return;
+  // The player's own model, drawn a second time where the best run stands.
+  const float own = player.model.opacity;
+  player.model.opacity = opacity;
+  player.model.mvp = (projection * view) * playerModelMatrix(ghost.position(), ghost.modelYaw);
+  player.model.draw();
+  player.model.opacity = own;
 }
 
 void Game::drawSkybox() {
@@ -139,13 +152,15 @@ void Game::drawGoalOverlay(const glm::mat4& mvp, const OverlayLayout& layout) {
     } else {
       line[0] = '\0';
     }
-    // After a random maze, N plays the next one.
+    // After a random maze, N plays the next one; R runs again, racing the
+    // best run's ghost when there is one (the run just won, if it was).
     const bool next = canStartNextMaze();
+    const std::string& again = ghost.ready() || session.newBest ? panels.race : panels.runAgain;
     const char* lines[] = {session.result,
                            line,
                            "",
-                           next ? panels.nextMaze.c_str() : panels.runAgain.c_str(),
-                           next ? panels.runAgain.c_str() : "Escape: quit",
+                           next ? panels.nextMaze.c_str() : again.c_str(),
+                           next ? again.c_str() : "Escape: quit",
                            "Escape: quit"};
     if (!panels.paused && !panels.controlsShown)
       panel.draw(gui.text, lines, next ? 6 : 5, centerX, centerY, &mvp[0][0]);
@@ -158,6 +173,14 @@ void Game::drawGoalOverlay(const glm::mat4& mvp, const OverlayLayout& layout) {
       std::snprintf(line, sizeof line, "Time %s", time);
     }
     gui.text.printAt(line, 3.0f, 27.0f, &mvp[0][0]);
+    // The time against the best run where the player last passed a split.
+    if (ghost.splitTicksLeft > 0) {
+      const int32_t d = ghost.splitDifference;
+      formatRunTime(static_cast<uint32_t>(d < 0 ? -d : d), time, sizeof time);
+      std::snprintf(line, sizeof line, "Split %d of %d: %s%s %s", ghost.split, Ghost::kSplits,
+                    d < 0 ? "-" : "+", time, d < 0 ? "ahead" : d > 0 ? "behind" : "even");
+      gui.text.printAt(line, 3.0f, 49.0f, &mvp[0][0]);
+    }
   } else if (session.noticeShowing() && !panels.paused && !panels.controlsShown) {
     const char* lines[] = {RunSession::kNoGoalNotice};
     panel.draw(gui.text, lines, 1, centerX, centerY, &mvp[0][0]);

@@ -199,6 +199,7 @@ void Game::setDefaults() {
 void Game::applySettings() {
   mouseSensitivity = settings.mouseSensitivity;
   fieldOfView = settings.fieldOfView;
+  ghost.shown = settings.showGhost;
   panels.describeControls(settings.keys);
 }
 

@@ -11,6 +11,7 @@
 #include "app/AllegroWindow.h"
 #include "app/FrameRate.h"
 #include "app/GameCounters.h"
+#include "app/Ghost.h"
 #include "app/Level.h"
 #include "app/MapView.h"
 #include "app/Panels.h"
@@ -112,6 +113,8 @@ class Game {
   TickPresses presses;
   // The run's input tick by tick, and the state each led to.
   RunRecorder recorder;
+  // This maze's best run, raced beside the live one.
+  Ghost ghost;
   // Focus, pointer and fullscreen.
   WindowState windowState;
   // The pause and the controls panels.
@@ -172,9 +175,11 @@ class Game {
   // maze.
   void loadLevel();
   void startLevelLoad();
-  // A level for a tool (a run verified, a ghost), from cells in hand:
-  // simulated only, never drawn, no best time read or kept, nothing said.
+  // A level for a tool (a run verified, a ghost), from cells in hand or
+  // the level another game plays: simulated only, never drawn, no best
+  // time read or kept, nothing said.
   void loadToolLevel(std::vector<MazeCell>&& cells, const LoadedImage& read);
+  void loadToolLevelLike(const Game& other);
   // Carries out the change of level asked for, if any: the event loop's,
   // between events.
   void carryOutLevelChange();
@@ -278,5 +283,8 @@ class Game {
   void drawGoalOverlay(const glm::mat4& mvp, const OverlayLayout& layout);
   // The pause panel, or the controls (F1), centred over everything.
   void drawPanels(const glm::mat4& mvp, const OverlayLayout& layout);
+  // The best run's figure, translucent, fading near the eye as the
+  // player's does.
+  void drawGhost();
   void buildSkybox(float size);
 };

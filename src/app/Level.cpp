@@ -173,6 +173,28 @@ void Game::loadToolLevel(std::vector<MazeCell>&& cells, const LoadedImage& read)
   if (loaded) installLevel("", std::move(*loaded));
 }
 
+void Game::loadToolLevelLike(const Game& other) {
+  level.drawn = false;
+  level.quiet = true;
+  session.keepsRecords = false;
+  const Scene& from = *other.sceneStack[1];
+  LoadedLevel loaded;
+  loaded.read.result = ImageLoadResult::Loaded;
+  loaded.read.size.width = from.mazeWidth;
+  loaded.read.size.height = from.mazeHeight;
+  loaded.scene = std::make_unique<Scene>();
+  loaded.scene->start = from.start;
+  loaded.scene->mazeWidth = from.mazeWidth;
+  loaded.scene->mazeHeight = from.mazeHeight;
+  loaded.scene->cellKinds = from.cellKinds;
+  loaded.scene->contentHash = from.contentHash;
+  loaded.layout.grid = other.mazeGrid;
+  if (from.start.kind == MazeStart::Kind::Red)
+    loaded.layout.start = glm::vec3(static_cast<float>(from.start.x) * cellSize, 0.0f,
+                                    static_cast<float>(from.start.y) * cellSize);
+  installLevel("", std::move(loaded));
+}
+
 void Game::carryOutLevelChange() {
   switch (level.takeChange()) {
     case LevelChange::Next:
@@ -301,6 +323,7 @@ void Game::installLevel(const std::string& path, LoadedLevel&& loaded) {
   recorder.begin(runStart());
   mapView.seen.reset(scene->mazeWidth, scene->mazeHeight);
   lookAround();
+  ghost.prepare(*this);  // this maze's best run, raced
 }
 
 void Game::uploadLevel(Scene& scene) {

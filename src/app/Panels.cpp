@@ -13,6 +13,7 @@ void Panels::describeControls(const KeyBindings& keys) {
   controls[static_cast<size_t>(n++)] = "ESCAPE: quit";
   static_assert(kKeyActions + 5 == kControlLines, "one line for each of the lines above");
   runAgain = keys.keysText(KeyAction::Restart) + ": run again";
+  race = keys.keysText(KeyAction::Restart) + ": race the ghost of the best run";
   nextMaze = keys.keysText(KeyAction::NextMaze) + ": next maze";
   goOn = keys.keysText(KeyAction::Pause) + " or a click: go on";
 }

@@ -13,9 +13,10 @@ struct Panels {
 
   // The controls, one line each, from the live key bindings: made once when
   // the bindings are set, so drawing them allocates nothing.
-  static constexpr int kControlLines = 15;
+  static constexpr int kControlLines = 16;
   std::array<std::string, kControlLines> controls;
   std::string runAgain;  // "R: run again"
+  std::string race;      // "R: race the best run's ghost"
   std::string nextMaze;  // "N: next maze"
   std::string goOn;      // "P or a click: go on"
   void describeControls(const KeyBindings& keys);

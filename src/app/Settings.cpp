@@ -166,11 +166,11 @@ struct Reader {
   }
 };
 
-const char* const kSections[] = {"mouse", "view", "window", "audio", "keys"};
+const char* const kSections[] = {"mouse", "view", "window", "audio", "ghost", "keys"};
 const char* const kKnown[][2] = {
     {"mouse", "sensitivity"}, {"mouse", "invert_y"},  {"view", "field_of_view"},
     {"view", "show_fps"},     {"window", "width"},    {"window", "height"},
-    {"window", "fullscreen"}, {"audio", "volume"},
+    {"window", "fullscreen"}, {"audio", "volume"},    {"ghost", "show"},
 };
 
 bool knownSetting(const std::string& section, const std::string& key) {
@@ -327,6 +327,7 @@ Settings loadSettings(const std::string& path, bool named) {
   read.whole("window", "height", Settings::kMinHeight, Settings::kMaxSide, s.windowHeight);
   read.boolean("window", "fullscreen", s.fullscreen);
   read.number("audio", "volume", 0.0, 1.0, s.volume);
+  read.boolean("ghost", "show", s.showGhost);
   readKeys(read, s);
   return s;
 }
@@ -368,6 +369,11 @@ std::string defaultSettingsText() {
          "[audio]\n"
          "# The master volume, 0 to 1; 0 is no sound at all.\n"
          "volume = " + numberText(d.volume) + "\n"
+         "\n"
+         "[ghost]\n"
+         "# Show the ghost of this maze's best run, racing the player (the key\n"
+         "# below shows and hides it in play).\n"
+         "show = true\n"
          "\n"
          "[keys]\n"
          "# Up to three keys each, separated by commas: A to Z, 0 to 9, F2 to F10,\n"

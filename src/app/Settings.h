@@ -15,8 +15,10 @@
 //   [view]    field_of_view (degrees at the start), show_fps
 //   [window]  width, height, fullscreen
 //   [audio]   volume (0 to 1; 0 is no sound at all)
+//   [ghost]   show (the best run's ghost: true / false)
 //   [keys]    forward, back, left, right, run, camera, restart, minimap,
-//             pause: up to three key names each, separated by commas
+//             pause, next_maze, ghost: up to three key names each,
+//             separated by commas
 //
 // Every value is untrusted text. A value that is not a number, is out of
 // its range, names no key, or a setting that does not exist, gets one line
@@ -40,6 +42,7 @@ struct Settings {
   int windowHeight = screen::kDefaultHeight;
   bool fullscreen = false;
   float volume = 1.0f;
+  bool showGhost = true;
   KeyBindings keys;
 
   // The file they are read from and the window kept in; "" when neither

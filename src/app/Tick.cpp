@@ -45,6 +45,10 @@ void Game::tick() {
   recorder.record(input, simulationChecksum());
   // A won run is kept as a run file, to be played again and raced.
   if (motion.won && session.keepsRecords) keepWonRun(recordedRun(), session.newBest);
+  // The best run raced: it starts again with the run (R, after a new best
+  // too: the new one), and goes on a tick with each of the player's.
+  if (input.restart) ghost.prepare(*this);
+  ghost.follow(*this);
 
   // What the tick did, heard and seen: none of it feeds the simulation.
   TickMotion heard;

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "ScopedEnv.h"
 #include "ScratchFolder.h"
 #include "SimulatedGame.h"
 
@@ -50,7 +51,7 @@ class RandomPlayer {
 
 TEST(Determinism, RandomInputStreamsPlayTheSameTwice) {
   ScratchFolder data;  // a stream that escapes saves its time here
-  setenv("XDG_DATA_HOME", data.dir.c_str(), 1);
+  ScopedEnv dataHome("XDG_DATA_HOME", data.dir.string());
   SimulatedGame a(41, 11, 800, 600), b(41, 11, 1280, 720);
   ASSERT_FALSE(a.game.mazeGrid.empty());
   // Everything the simulation must not read, set otherwise in b: the held
@@ -86,7 +87,6 @@ TEST(Determinism, RandomInputStreamsPlayTheSameTwice) {
     if (diverged) break;
   }
   testing::internal::GetCapturedStdout();
-  unsetenv("XDG_DATA_HOME");
   // The streams did play: the state changed on most ticks.
   EXPECT_GT(moving, kStreams * kTicks / 2);
 }

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "ScopedEnv.h"
 #include "ScratchFolder.h"
 #include "SimulatedGame.h"
 #include "app/Game.h"
@@ -195,7 +196,7 @@ TEST_F(InputTest, MouseMotionAccumulatesAndIsClampedToTheWindow) {
 // escaped, where N would play the next one.
 TEST(PausedInput, OnlyPActsWhilePaused) {
   ScratchFolder data;  // the escape's best time goes here
-  setenv("XDG_DATA_HOME", data.dir.c_str(), 1);
+  ScopedEnv dataHome("XDG_DATA_HOME", data.dir.string());
   SimulatedGame simulated(5, 2);
   Game& game = simulated.game;
   // Out through the exit below the room above it, (3, 4).
@@ -237,7 +238,6 @@ TEST(PausedInput, OnlyPActsWhilePaused) {
   EXPECT_TRUE(game.level.changeAsked());
   EXPECT_TRUE(game.letterKeys[ALLEGRO_KEY_W - 1]);
   setGameClock(nullptr);
-  unsetenv("XDG_DATA_HOME");
 }
 
 // R starts the run again from nothing seen: the minimap shows only what

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "ScopedEnv.h"
 #include "ScratchFolder.h"
 #include "SimulatedGame.h"
 #include "app/RunArchive.h"
@@ -30,11 +31,11 @@ void writeAll(const std::string& path, const std::string& bytes) {
 
 struct VerifyTest : testing::Test {
   ScratchFolder data;
+  ScopedEnv dataHome{"XDG_DATA_HOME", data.dir.string()};
   std::string runs;
   uint32_t clock = 0;
 
   void SetUp() override {
-    setenv("XDG_DATA_HOME", data.dir.c_str(), 1);
     // Out of the 5 x 5 maze of seed 2 through its exit (3, 4), from the
     // room above it, a turn of the mouse on the way.
     SimulatedGame simulated(5, 2);
@@ -55,7 +56,6 @@ struct VerifyTest : testing::Test {
     clock = game.session.run.ticks;
     runs = mazeRunsFolder(game.session.mazeHash);
   }
-  void TearDown() override { unsetenv("XDG_DATA_HOME"); }
 };
 
 }  // namespace
