@@ -148,6 +148,7 @@ bool isHeld(KeyAction action) {
 }  // namespace
 
 void Game::onKeyDown(int keycode) {
+  if (replay.active && onReplayKey(keycode)) return;
   if (pressHeldKey(keycode)) return;
   // The keys that keep their meanings, whatever the bindings.
   switch (keycode) {

@@ -114,6 +114,12 @@ void Game::drawOverlay() {
   }
   OverlayLayout layout = overlayLayout(windowWidth, windowHeight);
   drawGoalOverlay(mvp, layout);
+  if (replay.active) {
+    // Where the replay stands, along the bottom.
+    char line[96];
+    replay.describe(line, sizeof line);
+    gui.text.printAt(line, 3.0f, layout.height - 24.0f, &mvp[0][0]);
+  }
   drawPanels(mvp, layout);
 }
 
@@ -153,8 +159,9 @@ void Game::drawGoalOverlay(const glm::mat4& mvp, const OverlayLayout& layout) {
       line[0] = '\0';
     }
     // After a random maze, N plays the next one; R runs again, racing the
-    // best run's ghost when there is one (the run just won, if it was).
-    const bool next = canStartNextMaze();
+    // best run's ghost when there is one (the run just won, if it was). A
+    // run watched only ends.
+    const bool next = canStartNextMaze() && !replay.active;
     const std::string& again = ghost.ready() || session.newBest ? panels.race : panels.runAgain;
     const char* lines[] = {session.result,
                            line,
@@ -162,8 +169,13 @@ void Game::drawGoalOverlay(const glm::mat4& mvp, const OverlayLayout& layout) {
                            next ? panels.nextMaze.c_str() : again.c_str(),
                            next ? again.c_str() : "Escape: quit",
                            "Escape: quit"};
-    if (!panels.paused && !panels.controlsShown)
-      panel.draw(gui.text, lines, next ? 6 : 5, centerX, centerY, &mvp[0][0]);
+    const char* watched[] = {session.result, "", "Escape: leave the replay"};
+    if (!panels.paused && !panels.controlsShown) {
+      if (replay.active)
+        panel.draw(gui.text, watched, 3, centerX, centerY, &mvp[0][0]);
+      else
+        panel.draw(gui.text, lines, next ? 6 : 5, centerX, centerY, &mvp[0][0]);
+    }
   } else if (run.hasGoal()) {
     formatRunTime(run.ticks, time, sizeof time);
     if (session.bestTicks) {

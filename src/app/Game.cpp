@@ -36,6 +36,12 @@ Game::Game(LevelSource source, Settings chosen) : settings(std::move(chosen)) {
   startAndPlay();
 }
 
+Game::Game(LevelSource source, Settings chosen, Replay watched)
+    : settings(std::move(chosen)), replay(std::move(watched)) {
+  level.source = std::move(source);
+  startAndPlay();
+}
+
 void Game::startAndPlay() {
   // A game that could not get its window has nothing to run; the failing
   // step has printed why, and the entry function reports the failure.
@@ -52,6 +58,14 @@ void Game::startAndPlay() {
   // What start-up's threads decoded, imported and scanned is freed, but the
   // allocator keeps a freed thread's memory for it: handed back now.
   malloc_trim(0);
+  // A replay asked for: its run on this level, or its one frame written.
+  if (replay.requested) {
+    if (quit || !startReplay()) return;
+    if (!replay.screenshotPath.empty()) {
+      writeReplayScreenshot();
+      return;
+    }
+  }
   // After the first frame, so start-up's own lines keep their order: says
   // so itself when there is no audio device.
   sound.askToStart(settings.volume);

@@ -18,7 +18,9 @@
 #include "app/Settings.h"
 #include "app/Sound.h"
 #include "app/RunRecorder.h"
+#include "app/Replay.h"
 #include "app/RunSession.h"
+#include "app/SimulationState.h"
 #include "app/TickInput.h"
 #include "app/WindowState.h"
 #include "gfx/AssetPreload.h"
@@ -115,6 +117,8 @@ class Game {
   RunRecorder recorder;
   // This maze's best run, raced beside the live one.
   Ghost ghost;
+  // A run file watched in the window instead of played (--replay).
+  Replay replay;
   // Focus, pointer and fullscreen.
   WindowState windowState;
   // The pause and the controls panels.
@@ -139,6 +143,9 @@ class Game {
   // Runs the whole game, playing the level `source` says with the player's
   // settings; returns when it has ended.
   explicit Game(LevelSource source, Settings settings = Settings{});
+  // Runs a replay of `watched.run` on the level `source` says, instead of
+  // play; returns when it has ended.
+  Game(LevelSource source, Settings settings, Replay watched);
   explicit Game(NoRun);  // members only; call the steps yourself
   ~Game();
   Game(const Game&) = delete;
@@ -250,6 +257,8 @@ class Game {
   // for bit. updateCamera() and movePlayer() read the input state then and
   // there.
   void tick();
+  // The particle system fed from the player, emitting or not.
+  void feedParticles(bool emitting);
   TickInput readInput() const;
   // The input read is used up: the pointer's motion back to nothing, the
   // presses acted on.
@@ -268,8 +277,27 @@ class Game {
   void beginRunAt(const RunStart& start);
   // The run recorded so far, as a run file.
   RunFile recordedRun() const;
+  // The simulation's whole state, kept and put back (a replay's seeking).
+  SimulationState simulationState() const;
+  void restoreSimulation(const SimulationState& state);
   // The third-person camera's distance this tick (updates followCamera).
   float followDistance();
+
+  // Replay (app/Replaying.cpp). After the level loads: the run's maze
+  // checked, its settings and start, a state kept every second; false
+  // (with its line) when the run cannot be shown.
+  bool startReplay();
+  // A tick of the game's in a replay: the run's ticks at its speed, then
+  // the viewer's camera.
+  void replayTick();
+  void playReplayTick(uint32_t tick);
+  void playReplayTicks(uint32_t count);
+  void seekReplay(uint32_t tick);
+  void applyReplayView();
+  // The replay's keys; false for a key it leaves to the game.
+  bool onReplayKey(int keycode);
+  // --screenshot: the frame drawn and written as a PNG.
+  bool writeReplayScreenshot();
 
   // Frame.
   void drawFrame();

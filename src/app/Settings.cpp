@@ -169,7 +169,7 @@ struct Reader {
 const char* const kSections[] = {"mouse", "view", "window", "audio", "ghost", "keys"};
 const char* const kKnown[][2] = {
     {"mouse", "sensitivity"}, {"mouse", "invert_y"},  {"view", "field_of_view"},
-    {"view", "show_fps"},     {"window", "width"},    {"window", "height"},
+    {"view", "show_fps"},     {"view", "particles"},  {"window", "width"},    {"window", "height"},
     {"window", "fullscreen"}, {"audio", "volume"},    {"ghost", "show"},
 };
 
@@ -323,6 +323,7 @@ Settings loadSettings(const std::string& path, bool named) {
   read.number("view", "field_of_view", Settings::kMinFieldOfView, Settings::kMaxFieldOfView,
               s.fieldOfView);
   read.boolean("view", "show_fps", s.showFrameRate);
+  read.boolean("view", "particles", s.showParticles);
   read.whole("window", "width", Settings::kMinWidth, Settings::kMaxSide, s.windowWidth);
   read.whole("window", "height", Settings::kMinHeight, Settings::kMaxSide, s.windowHeight);
   read.boolean("window", "fullscreen", s.fullscreen);
@@ -358,6 +359,8 @@ std::string defaultSettingsText() {
          "field_of_view = " + numberText(d.fieldOfView) + "\n"
          "# Show the frame rate in the top-left corner.\n"
          "show_fps = true\n"
+         "# The particles the left button throws (false: the button throws none).\n"
+         "particles = true\n"
          "\n"
          "[window]\n"
          "# The window's size in pixels (320 x 240 up to 16384 a side), and whether\n"

@@ -12,7 +12,7 @@
 // The file is INI text, read line by line (app/SettingsText.h):
 //
 //   [mouse]   sensitivity (radians a pixel), invert_y (true / false)
-//   [view]    field_of_view (degrees at the start), show_fps
+//   [view]    field_of_view (degrees at the start), show_fps, particles
 //   [window]  width, height, fullscreen
 //   [audio]   volume (0 to 1; 0 is no sound at all)
 //   [ghost]   show (the best run's ghost: true / false)
@@ -38,6 +38,7 @@ struct Settings {
   bool invertLook = false;
   float fieldOfView = 45.0f;
   bool showFrameRate = true;
+  bool showParticles = true;
   int windowWidth = screen::kDefaultWidth;
   int windowHeight = screen::kDefaultHeight;
   bool fullscreen = false;

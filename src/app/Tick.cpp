@@ -1,6 +1,7 @@
 // The tick: the input read once, the simulation (camera, movement and
 // collision, the run's clock), then what is heard and seen of it.
 #include <cmath>
+#include <cstring>
 
 #include <filesystem>
 
@@ -39,6 +40,13 @@ void Game::tick() {
   if (level.watcher.poll()) level.ask(LevelChange::Reload);
   // Paused: nothing moves and the clock stands; frames still show the panel.
   if (panels.paused) return;
+  if (replay.active) {
+    // A run watched: its inputs, not the player's.
+    replayTick();
+    lookAround();
+    feedParticles(!replay.ended() && replay.at > 0 && replay.run.inputs[replay.at - 1].button);
+    return;
+  }
   const TickInput input = readInput();
   takeInput();
   const PlayerMotion motion = simulate(input);
@@ -59,6 +67,10 @@ void Game::tick() {
   heard.won = motion.won;
   sound.play(sound.cues.update(heard));
   lookAround();
+  feedParticles(input.button);
+}
+
+void Game::feedParticles(bool emitting) {
   // The emitter sits a unit above the feet and throws along the heading,
   // upward at 3 before the spread.
   const glm::vec3& d = player.direction;
@@ -66,7 +78,7 @@ void Game::tick() {
   float l = 1.0f / sqrtf64(d.y * d.y + d.x * d.x + d.z * d.z);
   glm::vec3 n = l * d;
   particles.emitterVelocity = glm::vec3(n.x * 10.0f, (n.y + 1.0f) * 3.0f, n.z * 10.0f);
-  particles.update(cameraPosition, input.button);
+  particles.update(cameraPosition, emitting && settings.showParticles);
 }
 
 TickInput Game::readInput() const {
@@ -152,6 +164,58 @@ RunFile Game::recordedRun() const {
   for (uint32_t t = 0; t < ticks; ++t)
     if (checksumKeptAfter(t, ticks)) run.checksums.push_back(recorder.checksums()[t]);
   return run;
+}
+
+SimulationState Game::simulationState() const {
+  SimulationState s;
+  s.position = player.position;
+  s.boxCenter = player.boxCenter;
+  s.direction = player.direction;
+  s.modelYaw = player.yaw;
+  s.cameraPosition = cameraPosition;
+  s.cameraDirection = cameraDirection;
+  s.cameraUp = cameraUp;
+  s.cameraRight = cameraRight;
+  s.cameraYaw = cameraYaw;
+  s.cameraPitch = cameraPitch;
+  s.followDistance = followCamera.distance;
+  s.zoom = zoom;
+  s.firstPerson = firstPerson;
+  s.freeCamera = freeCamera;
+  s.freeCameraPlayerControl = freeCameraPlayerControl;
+  s.started = session.run.started;
+  s.escaped = session.run.escaped;
+  s.reachedGoal = session.run.reachedGoal;
+  s.ticks = session.run.ticks;
+  s.noticeTicksLeft = session.noticeTicksLeft;
+  s.newBest = session.newBest;
+  std::memcpy(s.result, session.result, sizeof s.result);
+  return s;
+}
+
+void Game::restoreSimulation(const SimulationState& s) {
+  player.position = s.position;
+  player.boxCenter = s.boxCenter;
+  player.direction = s.direction;
+  player.yaw = s.modelYaw;
+  cameraPosition = s.cameraPosition;
+  cameraDirection = s.cameraDirection;
+  cameraUp = s.cameraUp;
+  cameraRight = s.cameraRight;
+  cameraYaw = s.cameraYaw;
+  cameraPitch = s.cameraPitch;
+  followCamera.distance = s.followDistance;
+  zoom = s.zoom;
+  firstPerson = s.firstPerson;
+  freeCamera = s.freeCamera;
+  freeCameraPlayerControl = s.freeCameraPlayerControl;
+  session.run.started = s.started;
+  session.run.escaped = s.escaped;
+  session.run.reachedGoal = s.reachedGoal;
+  session.run.ticks = s.ticks;
+  session.noticeTicksLeft = s.noticeTicksLeft;
+  session.newBest = s.newBest;
+  std::memcpy(session.result, s.result, sizeof session.result);
 }
 
 RunStart Game::runStart() const {

@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "cli/CheckCommand.h"
-#include "cli/CommandLine.h"
 #include "app/Game.h"
 #include "app/Panels.h"
-#include "cli/RandomMazeCommand.h"
+#include "app/RunFile.h"
 #include "app/Settings.h"
 #include "app/VerifyCommand.h"
 #include "base/AssetPaths.h"
 #include "base/PrintablePath.h"
+#include "cli/CheckCommand.h"
+#include "cli/CommandLine.h"
+#include "cli/RandomMazeCommand.h"
+#include "world/RandomMaze.h"
 
 namespace {
 
@@ -77,6 +79,56 @@ void restartWithHugePages(char** argv) {
 
 }  // namespace
 
+namespace {
+
+// --replay RUN [MAZE]: the run played in the window on its maze (or MAZE);
+// with --screenshot, one frame written.
+int playReplay(const CommandLine& command, const std::string& self) {
+  Replay watched;
+  std::string why;
+  if (!readRunFile(command.run, watched.run, why)) {
+    std::fprintf(stderr, "tarvish: %s is not a run that can be shown: %s\n",
+                 printablePath(command.run).c_str(), why.c_str());
+    return 2;
+  }
+  watched.requested = true;
+  watched.screenshotPath = command.screenshot;
+  watched.screenshotTick = command.seekGiven ? command.seek : watched.run.ticks;
+  LevelSource level;
+  if (!command.maze.empty()) {
+    level.path = command.maze;
+  } else if (watched.run.randomSize > 0) {
+    if (!randomMazeSizeAllowed(static_cast<int>(std::min<uint32_t>(watched.run.randomSize, 1u << 20)))) {
+      std::fprintf(stderr, "tarvish: %s names a random maze of a size no game plays\n",
+                   printablePath(command.run).c_str());
+      return 2;
+    }
+    level.randomSize = static_cast<int>(watched.run.randomSize);
+    level.seed = watched.run.randomSeed;
+  } else {
+    level.path = watched.run.mazePath;
+  }
+  setAssetRoot(findAssetRoot(self));
+  Settings settings = loadSettings(settingsPathOf(command), !command.settings.empty());
+  if (!level.path.empty()) {
+    std::string reason;
+    LoadedImage header = readImageHeader(level.path.c_str(), mazeImageLimits());
+    if (!level.preload(header, reason)) {
+      std::fprintf(stderr, "tarvish: maze image %s: %s\n", printablePath(level.path).c_str(), reason.c_str());
+      return 2;
+    }
+  }
+  Game game(std::move(level), std::move(settings), std::move(watched));
+  if (!game.counters.started) return 1;
+  if (game.level.source.readFailed) return 2;
+  if (game.replay.failed) return 1;
+  std::printf("Game successfully ended\n");
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // Line by line, so a log piped to a file or another program keeps up.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -120,8 +172,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Verify:
       return finishOutput(runVerifyCommand(command.run, command.maze), 2);
     case CommandLine::Action::Replay:
-      std::fprintf(stderr, "tarvish: --replay is not ready yet\n");
-      return 2;
+      return playReplay(command, executablePath());
     case CommandLine::Action::SaveRandom:
     case CommandLine::Action::Play:
       break;

@@ -9,6 +9,7 @@ struct SteppedGame {
   SteppedGame() {
     Game& real = testGame();
     game.textureProgram = real.textureProgram;
+    game.standardProgram = real.standardProgram;
     game.guiProgram = real.guiProgram;
     game.particleProgram = real.particleProgram;
     game.setWindowDefaults();
@@ -18,6 +19,6 @@ struct SteppedGame {
   ~SteppedGame() {
     releaseLevel(game);
     game.mapView.minimap.release();
-    game.textureProgram = game.guiProgram = game.particleProgram = 0;
+    game.textureProgram = game.standardProgram = game.guiProgram = game.particleProgram = 0;
   }
 };
