@@ -13,6 +13,9 @@ OVERLAY_FPS_NUMBER=25x20+45+3  # the figure after it
 OVERLAY_FPS_AFTER=100x20+80+3  # past the figure, where nothing is drawn
 OVERLAY_FPS_CORNER=60x30+0+0   # the line's start at any window size (the text grows with it)
 OVERLAY_CLOCK=120x22+0+26      # the clock's time
+OVERLAY_SPLIT=300x20+3+49      # under it, a split's time against the best run's ghost
+# Along the bottom, 24 pixels up: a replay's line (where it stands, its speed).
+OVERLAY_REPLAY_LINE=400x20+3+576
 # All below those lines (the top 70 rows), where e2e_differ compares two
 # screenshots: the world, less the text.
 OVERLAY_BELOW_TEXT=800x530+0+70
