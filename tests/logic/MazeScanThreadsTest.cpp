@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Threads.h"
 #include "world/MazeGenerator.h"
 #include "world/MazeScan.h"
 
@@ -138,6 +139,12 @@ TEST(MazeScanThreads, TwoThreadsWriteWhatOneWrites) {
     Scanned one = scan(c, ScanThreads::One);
     Scanned two = scan(c, ScanThreads::Two);
     expectSameScan(one, two);
+    // With no second thread to be had, the halves are scanned one after
+    // the other: the same again.
+    threadsRefusedForTesting() = true;
+    Scanned refused = scan(c, ScanThreads::Two);
+    threadsRefusedForTesting() = false;
+    expectSameScan(one, refused);
   }
   // The first mazes are large enough for the tables the halves build.
   Scanned large = scan(mazes[0], ScanThreads::One);
