@@ -9,9 +9,10 @@ void Game::runEventLoop() {
     ALLEGRO_EVENT event;
     al_wait_for_event(eventQueue, &event);
     handleEvent(event);
-    // A change of level asked for by a key or by the tick's watcher is
-    // carried out here, between events: never inside the handler or the
-    // tick that asked, so nothing of the level it replaces is in use.
+    // A change of screen or of level asked for by a key or by the tick's
+    // watcher is carried out here, between events: never inside the
+    // handler or the tick that asked, so nothing it replaces is in use.
+    if (screenChangeAsked) carryOutScreenChange();
     if (level.changeAsked()) carryOutLevelChange();
     // Ticks are never skipped, frames are: draw only once the queue has run
     // dry, so timer events that piled up behind a slow frame all tick first.
@@ -22,7 +23,41 @@ void Game::runEventLoop() {
   }
 }
 
+void Game::showScreen(std::unique_ptr<GameScreen> next) {
+  nextScreen = std::move(next);
+  screenChangeAsked = true;
+}
+
+void Game::carryOutScreenChange() {
+  if (!screenChangeAsked) return;
+  screenChangeAsked = false;
+  screen = std::move(nextScreen);
+  redraw = true;
+}
+
 void Game::handleEvent(const ALLEGRO_EVENT& event) {
+  if (screen != nullptr) {
+    if (event.type == ALLEGRO_EVENT_TIMER) {
+      counters.ticks.fetch_add(1, std::memory_order_relaxed);
+      redraw = true;
+      screen->tick(*this);
+      return;
+    }
+    if (screen->onEvent(*this, event)) return;
+    // What a screen leaves: the window's own events, and the keys' and the
+    // pointer's release, so nothing stays held.
+    switch (event.type) {
+      case ALLEGRO_EVENT_KEY_UP:
+        onKeyUp(event.keyboard.keycode);
+        return;
+      case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
+        if (event.mouse.button & 1) leftButtonDown = false;
+        return;
+      default:
+        onWindowEvent(event);
+        return;
+    }
+  }
   switch (event.type) {
     case ALLEGRO_EVENT_KEY_DOWN:
       // F11 pressed while a toggle was under way is dropped, so presses in

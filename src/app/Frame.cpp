@@ -18,8 +18,12 @@ void Game::drawFrame() {
   if (measureFrameRate(frameCount, measuredFps, lastFpsTime, gameClock())) frameRateDisplay.measured();
 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  drawWorld();
-  drawOverlay();
+  if (screen != nullptr) {
+    screen->draw(*this);
+  } else {
+    drawWorld();
+    drawOverlay();
+  }
   counters.openglErrors += reportOpenGlErrors("in frame", counters.frames);
 
   al_wait_for_vsync();

@@ -11,6 +11,7 @@
 #include "app/AllegroWindow.h"
 #include "app/FrameRate.h"
 #include "app/GameCounters.h"
+#include "app/GameScreen.h"
 #include "app/Ghost.h"
 #include "app/Level.h"
 #include "app/MapView.h"
@@ -119,6 +120,11 @@ class Game {
   Ghost ghost;
   // A run file watched in the window instead of played (--replay).
   Replay replay;
+  // The screen up instead of play (the title menu, the editor), or none.
+  // Changed only between events, by showScreen.
+  std::unique_ptr<GameScreen> screen;
+  std::unique_ptr<GameScreen> nextScreen;
+  bool screenChangeAsked = false;
   // Focus, pointer and fullscreen.
   WindowState windowState;
   // The pause and the controls panels.
@@ -219,8 +225,13 @@ class Game {
 
   // Event loop and input.
   void runEventLoop();
-  // One event of play; called by runEventLoop alone.
+  // One event; called by runEventLoop alone. A screen that is up takes it
+  // first.
   void handleEvent(const ALLEGRO_EVENT& event);
+  // Puts `next` up (null: play), once the event being handled is done:
+  // the event loop's carryOutScreenChange.
+  void showScreen(std::unique_ptr<GameScreen> next);
+  void carryOutScreenChange();
   // One event while a level loads (pumpLoadingEvents): what is held and
   // the window are kept right, nothing acts.
   void handleLoadingEvent(const ALLEGRO_EVENT& event);
