@@ -21,6 +21,7 @@
 #include "app/TickInput.h"
 #include "app/WindowState.h"
 #include "gfx/AssetPreload.h"
+#include "gfx/ShaderWarmup.h"
 #include "gfx/GL.h"
 #include "overlay/Gui.h"
 #include "overlay/OverlayLayout.h"
@@ -98,6 +99,9 @@ class Game {
   // Start-up's model and images, read on a second thread while the window
   // opens; stopped once the first level stands.
   AssetPreload startupFiles;
+  // The first frames' draws rehearsed on a context of its own while the
+  // window opens, so their compiled code waits in Mesa's shader cache.
+  ShaderWarmup shaderWarmup;
   // The level being played and the way to the next: what it is made from,
   // the image watched for saves, the change asked for, its loading.
   Level level;

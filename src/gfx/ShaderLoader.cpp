@@ -52,10 +52,6 @@ bool openglEntryPointsReady() {
   return true;
 }
 
-namespace {
-
-// Opens a shader file and assembles its source; false when it cannot be
-// opened or is not a regular file (a pipe or /dev/zero would never end).
 bool readShaderFile(const char* path, std::string& source) {
   std::FILE* file = openRegularFile(path, "r");
   if (file == nullptr) return false;
@@ -63,6 +59,9 @@ bool readShaderFile(const char* path, std::string& source) {
   std::fclose(file);
   return true;
 }
+
+namespace {
+
 
 void compileShader(GLuint shader, const char* path, const std::string& source) {
   std::printf("Compiling shader: %s\n", printablePath(path).c_str());
