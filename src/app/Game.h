@@ -26,6 +26,7 @@
 #include "overlay/Gui.h"
 #include "overlay/OverlayLayout.h"
 #include "overlay/Panel.h"
+#include "overlay/ParticleLayer.h"
 #include "overlay/ParticleSystem.h"
 #include "world/Entity.h"
 #include "world/FollowCamera.h"
@@ -93,6 +94,8 @@ class Game {
   glm::mat4 view{1.0f};
   Gui gui;
   ParticleSystem particles;
+  // Where the particles are drawn: at half resolution, laid over the frame.
+  ParticleLayer particleLayer;
   Player player;
   Model skyboxModel;
 

@@ -13,7 +13,7 @@ WarmupDraw drawOf(int program, WarmupVertices vertices, WarmupBlend blend, bool 
   draw.vertices = vertices;
   draw.blend = blend;
   draw.repeat = repeat;
-  draw.textureSide = side;
+  draw.textureWidth = draw.textureHeight = side;
   return draw;
 }
 
@@ -55,9 +55,19 @@ std::vector<WarmupDraw> startupDraws() {
   draws.push_back(drawOf(kTexture, WarmupVertices::Model, WarmupBlend::Opaque, false, 512));
   draws.push_back(drawOf(kTexture, WarmupVertices::Model, WarmupBlend::Opaque, true, 256));
   // Then what later frames and the loading screen add: the panels' crisp
-  // fill, the player's model faded near the camera, the particles.
+  // fill, the player's model faded near the camera, the particles into
+  // their half-resolution layer and the layer over the frame (of the
+  // default window's half, 400 x 300: a side that is no power of two).
   draws.push_back(overlayDraw(false, false, false, 16));
   draws.push_back(drawOf(kStandard, WarmupVertices::Model, WarmupBlend::Alpha, true, 128));
-  draws.push_back(drawOf(kParticle, WarmupVertices::Particles, WarmupBlend::Premultiplied, true, 64));
+  WarmupDraw particles =
+      drawOf(kParticle, WarmupVertices::Particles, WarmupBlend::Premultiplied, true, 64);
+  particles.intoLayer = true;
+  draws.push_back(particles);
+  WarmupDraw layer = overlayDraw(false, true, false, 0);
+  layer.blend = WarmupBlend::Premultiplied;
+  layer.textureWidth = 400;
+  layer.textureHeight = 300;
+  draws.push_back(layer);
   return draws;
 }

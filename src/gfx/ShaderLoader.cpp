@@ -46,6 +46,12 @@ bool openglEntryPointsReady() {
       (void*)glDisableVertexAttribArray, (void*)glVertexAttribPointer,
       (void*)glVertexAttribDivisor, (void*)glDrawArraysInstanced,
       (void*)glGenerateMipmap, (void*)glActiveTexture, (void*)glIsProgram,
+      (void*)glUniform2f, (void*)glGenFramebuffers, (void*)glBindFramebuffer,
+      (void*)glDeleteFramebuffers, (void*)glFramebufferTexture2D,
+      (void*)glFramebufferRenderbuffer, (void*)glCheckFramebufferStatus,
+      (void*)glGetFramebufferAttachmentParameteriv, (void*)glGenRenderbuffers,
+      (void*)glBindRenderbuffer, (void*)glRenderbufferStorage, (void*)glDeleteRenderbuffers,
+      (void*)glBlitFramebuffer,
   };
   for (const void* entry : needed)
     if (entry == nullptr) return false;

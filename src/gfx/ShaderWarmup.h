@@ -39,7 +39,12 @@ struct WarmupDraw {
   bool repeat = false;
   bool smooth = true;
   bool mipmaps = false;
-  int textureSide = 256;  // a power of two, as all the game's images are
+  int textureWidth = 256;  // powers of two, as the game's images are
+  int textureHeight = 256;
+  // Into a texture with a depth buffer of the window's, as the particles'
+  // half-resolution layer is drawn (overlay/ParticleLayer.h), the window's
+  // depth copied into it first; else into the window's own framebuffer.
+  bool intoLayer = false;
 };
 
 // A program to rehearse, by its shader files.

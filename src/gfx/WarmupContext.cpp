@@ -39,6 +39,16 @@ struct Entry {
   PFNGLVERTEXATTRIBDIVISORPROC attributeDivisor;
   PFNGLDRAWARRAYSINSTANCEDPROC drawArraysInstanced;
   PFNGLACTIVETEXTUREPROC activeTexture;
+  PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
+  PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
+  PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;
+  PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture;
+  PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
+  PFNGLGENRENDERBUFFERSPROC genRenderbuffers;
+  PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
+  PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
+  PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers;
+  PFNGLBLITFRAMEBUFFERPROC blitFramebuffer;
 };
 
 template <typename T>
@@ -63,7 +73,17 @@ bool fetchAll(Entry& gl) {
          fetch(gl.attributePointer, "glVertexAttribPointer") &&
          fetch(gl.attributeDivisor, "glVertexAttribDivisor") &&
          fetch(gl.drawArraysInstanced, "glDrawArraysInstanced") &&
-         fetch(gl.activeTexture, "glActiveTexture");
+         fetch(gl.activeTexture, "glActiveTexture") &&
+         fetch(gl.genFramebuffers, "glGenFramebuffers") &&
+         fetch(gl.bindFramebuffer, "glBindFramebuffer") &&
+         fetch(gl.deleteFramebuffers, "glDeleteFramebuffers") &&
+         fetch(gl.framebufferTexture, "glFramebufferTexture2D") &&
+         fetch(gl.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+         fetch(gl.genRenderbuffers, "glGenRenderbuffers") &&
+         fetch(gl.bindRenderbuffer, "glBindRenderbuffer") &&
+         fetch(gl.renderbufferStorage, "glRenderbufferStorage") &&
+         fetch(gl.deleteRenderbuffers, "glDeleteRenderbuffers") &&
+         fetch(gl.blitFramebuffer, "glBlitFramebuffer");
 }
 
 // The X side: a connection, a window never mapped, a context current on it.
@@ -154,12 +174,12 @@ GLuint makeTexture(const WarmupDraw& draw) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  std::vector<uint8_t> pixels(static_cast<size_t>(draw.textureSide) * draw.textureSide * 4, 128);
+  std::vector<uint8_t> pixels(static_cast<size_t>(draw.textureWidth) * draw.textureHeight * 4, 128);
   int level = 0;
-  for (int side = draw.textureSide; side >= 1; side /= 2, ++level) {
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.data());
-    if (!draw.mipmaps) break;
+  for (int w = draw.textureWidth, h = draw.textureHeight; w >= 1 || h >= 1; w /= 2, h /= 2, ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w > 0 ? w : 1, h > 0 ? h : 1, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    if (!draw.mipmaps || (w <= 1 && h <= 1)) break;
   }
   const GLint wrap = draw.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -266,10 +286,33 @@ bool rehearseDraws(const std::vector<WarmupSource>& programs, const std::vector<
     gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(zeros.size() * sizeof(float)),
                   zeros.data(), GL_STATIC_DRAW);
   }
-  glViewport(0, 0, 64, 64);
+  // The particles' layer: a colour texture and a depth buffer of the
+  // window's kind.
+  GLuint layer = 0, layerColour = 0, layerDepth = 0;
+  gl.genFramebuffers(1, &layer);
+  glGenTextures(1, &layerColour);
+  glBindTexture(GL_TEXTURE_2D, layerColour);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl.genRenderbuffers(1, &layerDepth);
+  gl.bindRenderbuffer(GL_RENDERBUFFER, layerDepth);
+  gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 32, 32);
+  gl.bindFramebuffer(GL_FRAMEBUFFER, layer);
+  gl.framebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerColour, 0);
+  gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, layerDepth);
+  gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
   glDepthFunc(GL_LESS);
   for (const WarmupDraw& draw : draws) {
     if (draw.program < 0 || static_cast<size_t>(draw.program) >= linked.size()) continue;
+    if (draw.intoLayer) {
+      gl.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+      gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, layer);
+      gl.blitFramebuffer(0, 0, 64, 64, 0, 0, 32, 32, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+      gl.bindFramebuffer(GL_FRAMEBUFFER, layer);
+      glViewport(0, 0, 32, 32);
+    } else {
+      gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, 64, 64);
+    }
     GLuint texture = makeTexture(draw);
     gl.useProgram(linked[static_cast<size_t>(draw.program)]);
     gl.activeTexture(GL_TEXTURE0);
@@ -287,6 +330,10 @@ bool rehearseDraws(const std::vector<WarmupSource>& programs, const std::vector<
     glDeleteTextures(1, &texture);
   }
   gl.useProgram(0);
+  gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl.deleteFramebuffers(1, &layer);
+  gl.deleteRenderbuffers(1, &layerDepth);
+  glDeleteTextures(1, &layerColour);
   gl.deleteBuffers(3, buffers);
   gl.deleteVertexArrays(1, &vertexArray);
   for (GLuint program : linked) gl.deleteProgram(program);
