@@ -1,6 +1,7 @@
 #include "gfx/ShaderWarmup.h"
 
 #include <X11/Xlib.h>
+#include <malloc.h>
 
 #include <utility>
 
@@ -27,6 +28,10 @@ void ShaderWarmup::start(std::vector<WarmupProgram> programs, std::vector<Warmup
   }
   startThread(worker, [sources = std::move(sources), draws = std::move(draws)] {
     rehearseDraws(sources, draws);
+    // Its context, its connection and the renderer they had are gone; the
+    // allocator would keep what they freed: handed back, as start-up's
+    // own work is (Game::startAndPlay).
+    malloc_trim(0);
   });
 }
 
