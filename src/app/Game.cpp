@@ -50,7 +50,7 @@ void Game::startAndPlay() {
   if (initialize() != 0) return;
   counters.started = true;
   setDefaults();
-  // The ticks begin while the level's last parts are made, so the first is
+  // The ticks begin while the last of the level is made, so the first is
   // due as the event loop begins instead of a tick's wait later; a load
   // that has to wait holds the timer still meanwhile (TimerHeld).
   al_start_timer(timer);

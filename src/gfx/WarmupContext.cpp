@@ -192,56 +192,49 @@ GLuint makeTexture(const WarmupDraw& draw) {
   return texture;
 }
 
-// The vertex arrays of a draw, on attributes 0 to 2 (3 to 5 for the
-// particles), laid out as the game lays out its own.
+// One vertex array of a draw: its attribute, its components and their
+// kind, normalised or not, and per instance or per vertex.
+struct ArrayLayout {
+  GLuint attribute;
+  GLint components;
+  GLenum type;
+  GLboolean normalised;
+  GLuint divisor;
+};
+
+// The vertex arrays of each kind of draw, laid out as the game lays out
+// its own (attributes 0 to 2; 3 to 5 for the particles); none past the
+// count.
+struct VertexLayout {
+  int count;
+  ArrayLayout arrays[3];
+};
+
+VertexLayout layoutOf(WarmupVertices vertices) {
+  switch (vertices) {
+    case WarmupVertices::Model:
+      return {3, {{0, 3, GL_FLOAT, GL_FALSE, 0}, {1, 2, GL_FLOAT, GL_FALSE, 0}, {2, 3, GL_FLOAT, GL_FALSE, 0}}};
+    case WarmupVertices::Markers:
+      return {2, {{0, 3, GL_FLOAT, GL_FALSE, 0}, {1, 2, GL_UNSIGNED_BYTE, GL_FALSE, 0}, {}}};
+    case WarmupVertices::Overlay:
+      return {2, {{0, 2, GL_FLOAT, GL_FALSE, 0}, {1, 2, GL_FLOAT, GL_FALSE, 0}, {}}};
+    case WarmupVertices::Particles:
+      break;
+  }
+  return {3, {{3, 3, GL_FLOAT, GL_FALSE, 0}, {4, 4, GL_FLOAT, GL_FALSE, 1}, {5, 4, GL_UNSIGNED_BYTE, GL_TRUE, 1}}};
+}
+
 void pointAttributes(const Entry& gl, WarmupVertices vertices, const GLuint* buffers) {
   for (GLuint a = 0; a < 6; ++a) gl.disableAttribute(a);
   // Each array in a buffer of its own, as the game keeps them: the
   // renderer's vertex code depends on how the arrays lie in buffers.
-  int next = 0;
-  auto bindNext = [&] { gl.bindBuffer(GL_ARRAY_BUFFER, buffers[next++]); };
-  switch (vertices) {
-    case WarmupVertices::Model:
-      bindNext();
-      gl.enableAttribute(0);
-      gl.attributePointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-      bindNext();
-      gl.enableAttribute(1);
-      gl.attributePointer(1, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-      bindNext();
-      gl.enableAttribute(2);
-      gl.attributePointer(2, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-      break;
-    case WarmupVertices::Markers:
-      bindNext();
-      gl.enableAttribute(0);
-      gl.attributePointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-      bindNext();
-      gl.enableAttribute(1);
-      gl.attributePointer(1, 2, GL_UNSIGNED_BYTE, GL_FALSE, 0, nullptr);
-      break;
-    case WarmupVertices::Overlay:
-      bindNext();
-      gl.enableAttribute(0);
-      gl.attributePointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-      bindNext();
-      gl.enableAttribute(1);
-      gl.attributePointer(1, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-      break;
-    case WarmupVertices::Particles:
-      bindNext();
-      gl.enableAttribute(3);
-      gl.attributePointer(3, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-      gl.attributeDivisor(3, 0);
-      bindNext();
-      gl.enableAttribute(4);
-      gl.attributePointer(4, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
-      gl.attributeDivisor(4, 1);
-      bindNext();
-      gl.enableAttribute(5);
-      gl.attributePointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
-      gl.attributeDivisor(5, 1);
-      break;
+  const VertexLayout layout = layoutOf(vertices);
+  for (int i = 0; i < layout.count; ++i) {
+    const ArrayLayout& array = layout.arrays[i];
+    gl.bindBuffer(GL_ARRAY_BUFFER, buffers[i]);
+    gl.enableAttribute(array.attribute);
+    gl.attributePointer(array.attribute, array.components, array.type, array.normalised, 0, nullptr);
+    gl.attributeDivisor(array.attribute, array.divisor);
   }
 }
 

@@ -86,6 +86,14 @@ int channelDifference(const std::vector<unsigned char>& a, const std::vector<uns
   return most;
 }
 
+// The pixels of the view's middle (300 x 200) more than 2 levels apart.
+int changedInTheMiddle(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+  int changed = 0;
+  for (int y = 200; y < 400; ++y)
+    for (int x = 250; x < 550; ++x) changed += channelDifference(a, b, static_cast<size_t>(y * 800 + x)) > 2;
+  return changed;
+}
+
 }  // namespace
 
 // The stream thrown ahead of the player, seen from behind and above as the
@@ -100,7 +108,9 @@ TEST_F(ParticleLayerTest, HalfResolutionLooksAsFullResolution) {
   ASSERT_GT(game.particles.liveCount, 2000);
   // None is near enough the eye to be faded: the look is the one of before.
   for (const Particle& p : game.particles.particles) {
-    if (p.life > 0.0f) ASSERT_GT(glm::distance(p.position, game.cameraPosition), game.particles.fadeWithin);
+    if (p.life > 0.0f) {
+      ASSERT_GT(glm::distance(p.position, game.cameraPosition), game.particles.fadeWithin);
+    }
   }
 
   const std::vector<unsigned char> world = frame(true, false);
@@ -114,7 +124,7 @@ TEST_F(ParticleLayerTest, HalfResolutionLooksAsFullResolution) {
     differences += static_cast<size_t>(d);
     if (d > 32) ++far;
   }
-  ASSERT_GT(covered, 10000u) << "the stream covers a good part of the view";
+  ASSERT_GT(covered, 10000u) << "the stream covers much of the view";
   const double mean = static_cast<double>(differences) / static_cast<double>(covered);
   EXPECT_LT(mean, 4.0) << "mean difference over " << covered << " pixels";
   EXPECT_LT(far, covered / 100) << "pixels more than 32 levels off";
@@ -134,11 +144,7 @@ TEST_F(ParticleLayerTest, WallsHideTheParticlesBehindThem) {
   const std::vector<unsigned char> half = frame(true, true);
   // The wall fills the middle of the view; away from its edges not a pixel
   // of it changes.
-  int changed = 0;
-  for (int y = 200; y < 400; ++y)
-    for (int x = 250; x < 550; ++x)
-      if (channelDifference(half, world, static_cast<size_t>(y * 800 + x)) > 2) ++changed;
-  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(changedInTheMiddle(half, world), 0);
   // Without the wall the same stream is seen there.
   game.particleLayer.release();
   releaseLevel(game);
@@ -147,11 +153,7 @@ TEST_F(ParticleLayerTest, WallsHideTheParticlesBehindThem) {
   throwParticles(glm::vec3(24, 3, 42), glm::vec3(0, 0, 0.5f), 120);
   const std::vector<unsigned char> open = frame(true, false);
   const std::vector<unsigned char> seen = frame(true, true);
-  int shown = 0;
-  for (int y = 200; y < 400; ++y)
-    for (int x = 250; x < 550; ++x)
-      if (channelDifference(seen, open, static_cast<size_t>(y * 800 + x)) > 2) ++shown;
-  EXPECT_GT(shown, 1000);
+  EXPECT_GT(changedInTheMiddle(seen, open), 1000);
   EXPECT_TRUE(glErrors().empty());
 }
 
