@@ -50,7 +50,7 @@ void Game::startAndPlay() {
   // the heap the game goes on using, not kept in heaps of their own.
   mallopt(M_ARENA_MAX, 1);
   // Before anything of X: it makes Xlib safe for its thread.
-  shaderWarmup.start(startupPrograms(), startupDraws());
+  shaderWarmup.start(startupPrograms(), startupDraws(level.source.largeLevel()));
   preloadStartupFiles();  // read on a second thread while the window opens
   startLevelLoad();       // and the maze read and scanned on a third
   if (initialize() != 0) return;

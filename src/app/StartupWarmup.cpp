@@ -38,8 +38,14 @@ std::vector<WarmupProgram> startupPrograms() {
           {assetPath(asset::kParticleVertex), assetPath(asset::kParticleFragment)}};
 }
 
-std::vector<WarmupDraw> startupDraws() {
+std::vector<WarmupDraw> startupDraws(bool largeLevel) {
   std::vector<WarmupDraw> draws;
+  if (largeLevel) {
+    // The loading screen: its panel's crisp fill and its text.
+    draws.push_back(overlayDraw(false, false, false, 16));
+    draws.push_back(overlayDraw(true, true, true, 512));
+    return draws;
+  }
   // The first frame's draws from its last to its first: the game's thread
   // compiles the first of them itself meanwhile, and finds the others
   // ready when it gets to them. The overlay's text (the font, mipmapped):
