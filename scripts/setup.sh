@@ -3,7 +3,8 @@
 #
 #   setup.sh play   what building and playing needs (play.sh runs this),
 #                   including the virtual X server its demo plays in when
-#                   there is no display
+#                   there is no display, and making the Debian package
+#                   (package.sh)
 #   setup.sh test   that and everything the tests, benchmarks, fuzzing and
 #                   the asset generator need (test.sh runs this); the
 #                   default
@@ -23,6 +24,9 @@ play=(
   # play.sh without a display: the demo in a virtual X server, driven with
   # real input, its screenshots
   xvfb xauth xdotool imagemagick
+  # package.sh: CPack finds the game's dependencies with dpkg-shlibdeps and
+  # file
+  dpkg-dev file
 )
 test=(
   # the end-to-end tests' own X clients and screenshots
