@@ -22,14 +22,7 @@ for size in 32 48 64 128 256; do
   [ -f "$icon" ] || fail "no ${size}x${size} icon"
   [ "$(identify -format '%m %w %h' "$icon")" = "PNG $size $size" ] || fail "the ${size}x${size} icon is not a PNG of that size"
 done
-# Every file of the game's data, byte for byte, and nothing else.
-(cd "$REPO_ROOT" && find assets -type f | sort) >"$WORK/source_assets.txt"
-(cd "$P/share/tarvish" && find . -type f | sed 's|^\./||' | sort) >"$WORK/installed_assets.txt"
-diff "$WORK/source_assets.txt" "$WORK/installed_assets.txt" >/dev/null ||
-  fail "the installed data differs from assets/: $(diff "$WORK/source_assets.txt" "$WORK/installed_assets.txt" | head -n 5)"
-while IFS= read -r f; do
-  cmp -s "$REPO_ROOT/$f" "$P/share/tarvish/$f" || fail "$f was installed changed"
-done <"$WORK/source_assets.txt"
+e2e_expect_assets "$P/share/tarvish"
 
 # The desktop entry is valid (the validator prints nothing for a clean one)
 # and names the installed executable and icon.
