@@ -39,6 +39,8 @@ test=(
   python3
   # the install test: the desktop entry's validator and the manual's reader
   desktop-file-utils man-db groff-base
+  # the package test: its checker and that of the AppStream metadata
+  lintian appstream
   # the asset generator renders its font from this
   fonts-freefont-ttf
   # fuzzing: clang with libFuzzer and the sanitizer runtimes
