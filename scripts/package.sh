@@ -17,11 +17,7 @@ case "${1:-}" in
   *) echo "Usage: $0" >&2; exit 2 ;;
 esac
 cd "$(dirname "$0")/.."
-./scripts/setup.sh play
-
-jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTARVISH_BENCH=OFF >/dev/null
-cmake --build build-package -j"$jobs" --target tarvish
+./scripts/build_release.sh build-package
 (cd build-package && cpack -G DEB) >build-package/cpack.txt 2>&1 || {
   cat build-package/cpack.txt >&2
   exit 1
