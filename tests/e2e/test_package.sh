@@ -22,10 +22,13 @@ fi
 # Two checkouts testing at once on one machine would install over each other:
 # they take turns on a lock of dpkg's own folder (dpkg locks files inside it,
 # with locks of another kind, so this one is ours alone). Taken before the
-# virtual X server starts, and held by the test's whole process tree.
+# virtual X server starts, and held until the test has ended.
 if [ -z "${TARVISH_PACKAGE_LOCKED:-}" ]; then
   export TARVISH_PACKAGE_LOCKED=1
-  exec flock -o -w 600 /var/lib/dpkg bash "$0" "$@"
+  status=0
+  flock -o -w 200 -E 75 /var/lib/dpkg bash "$0" "$@" || status=$?
+  [ "$status" -ne 75 ] || echo "FAIL: another run of this test held /var/lib/dpkg for 200 s"
+  exit "$status"
 fi
 source "$(dirname "$0")/lib.sh" "$@"
 
