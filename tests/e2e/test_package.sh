@@ -98,7 +98,9 @@ version=$(field Version)
 
 # lintian: no error; what else it says is shown.
 status=0
-lintian --fail-on error --display-info "$DEB" >"$WORK/lintian.txt" 2>&1 || status=$?
+# lintian's ELF cache (Berkeley DB files) goes to TMPDIR and stays there.
+mkdir -p "$WORK/lintian-tmp"
+TMPDIR="$WORK/lintian-tmp" lintian --fail-on error --display-info "$DEB" >"$WORK/lintian.txt" 2>&1 || status=$?
 grep -v '^running with root privileges' "$WORK/lintian.txt" | sed 's/^/lintian: /' || true
 [ "$status" -eq 0 ] || fail "lintian found errors in the package (status $status)"
 
