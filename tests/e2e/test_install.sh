@@ -33,7 +33,7 @@ done <"$WORK/source_assets.txt"
 out=$(desktop-file-validate "$P/share/applications/tarvish.desktop" 2>&1) ||
   fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
-grep -qx 'Exec=tarvish' "$P/share/applications/tarvish.desktop" || fail "the entry does not run tarvish"
+grep -qx 'Exec=tarvish --menu' "$P/share/applications/tarvish.desktop" || fail "the entry does not run tarvish --menu"
 grep -qx 'Icon=tarvish' "$P/share/applications/tarvish.desktop" || fail "the entry does not name the icon"
 
 # The manual renders without a warning and covers what it must.
