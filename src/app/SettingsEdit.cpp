@@ -214,12 +214,13 @@ std::string rebindKey(KeyBindings& keys, KeyAction action, int keycode) {
   if (holder != KeyAction::Count && holder != action)
     return std::string(actionName(action)) + " cannot take " + name + ", which " + actionName(holder) +
            " has already" + keeping;
+  // The new key takes the first key's place; the others stay behind it (a
+  // key the action had already among them moves to the front).
   std::array<int, kKeysPerAction> now = keys.keys(action), next{};
   next[0] = keycode;
   size_t n = 1;
-  for (int k : now)
-    if (k != 0 && k != keycode && n < next.size()) next[n++] = k;
-  // Three keys already and a new one: the last goes.
+  for (size_t i = 1; i < now.size(); ++i)
+    if (now[i] != 0 && now[i] != keycode) next[n++] = now[i];
   keys.bind(action, next);
   return "";
 }

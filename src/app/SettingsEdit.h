@@ -50,8 +50,9 @@ const std::vector<WindowSize>& offeredWindowSizes();
 // not (the file named, the reason), for one line.
 std::string writeSettingLines(const std::string& path, const std::vector<SettingLine>& lines);
 
-// Binds `keycode` as the main (first) key of `action`, the action's other
-// keys kept (a key it had already moves to the front). Refused, by the
+// Binds `keycode` as the main (first) key of `action` in the place of the
+// first key it had, its other keys kept (a key it had already among them
+// moves to the front). Refused, by the
 // settings file's own rule, when the key keeps its own meaning or another
 // action has it: then `keys` is left as it was and the line says so,
 // naming both actions ("forward cannot take Z, which camera has already;
