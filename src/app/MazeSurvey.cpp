@@ -63,6 +63,17 @@ void MazeSurvey::start(std::vector<std::string> list) {
   onThread = startThread(worker, [this] { work(); });
 }
 
+void MazeSurvey::startNow(std::vector<std::string> list) {
+  stop();
+  paths = std::move(list);
+  facts.clear();
+  for (const std::string& path : paths) facts.push_back(surveyMaze(path));
+  std::lock_guard<std::mutex> lock(mutex);
+  found.clear();
+  fresh.clear();
+  nextInline = paths.size();
+}
+
 void MazeSurvey::work() {
   for (size_t i = 0; i < paths.size() && !cancel; ++i) {
     MazeFacts f = surveyMaze(paths[i]);

@@ -40,6 +40,9 @@ class MazeSurvey {
   MazeSurvey& operator=(const MazeSurvey&) = delete;
 
   void start(std::vector<std::string> paths);
+  // The same, done at once on the caller's thread: for a few small images
+  // (a pack's), whose facts a page wants before its first frame.
+  void startNow(std::vector<std::string> paths);
   void stop();
   // Copies finished facts into results(); true when any changed.
   bool poll();

@@ -2,6 +2,8 @@
 // mazes and the controls (app/MenuPages.h).
 #include <allegro5/allegro.h>
 
+#include <filesystem>
+
 #include "app/BestTimes.h"
 #include "app/Game.h"
 #include "app/MazeSurvey.h"
@@ -92,16 +94,29 @@ class CampaignPage : public MenuPage {
   void enter(Game& game, MenuScreen&) override {
     if (pack >= game.menu.packs.size()) return;
     std::vector<std::string> paths;
-    for (const PackMaze& m : game.menu.packs[pack].mazes) paths.push_back(m.path);
+    uintmax_t bytes = 0;
+    for (const PackMaze& m : game.menu.packs[pack].mazes) {
+      paths.push_back(m.path);
+      std::error_code ignored;
+      const uintmax_t size = std::filesystem::file_size(m.path, ignored);
+      bytes += ignored ? 0 : size;
+    }
     if (!surveyed) {
-      survey.start(std::move(paths));
+      // A pack of small images (the shipped one) is read at once, so its
+      // list is right from its first frame; a larger one on a thread.
+      if (bytes <= kReadAtOnceBytes)
+        survey.startNow(std::move(paths));
+      else
+        survey.start(std::move(paths));
       surveyed = true;
     }
     refresh(game, true);
   }
 
   void tick(Game& game, MenuScreen&) override {
-    if (survey.poll()) refresh(game, false);
+    // Until the player moves, the choice follows the first open maze as
+    // the survey finds which are finished.
+    if (survey.poll()) refresh(game, menu.selected == autoChosen);
   }
 
   void choose(Game& game, MenuScreen& screen, const MenuItem& item) override {
@@ -129,7 +144,9 @@ class CampaignPage : public MenuPage {
 
  private:
   static constexpr int kBack = 100000;
+  static constexpr uintmax_t kReadAtOnceBytes = 512 * 1024;
   size_t pack;
+  int autoChosen = -1;
   MazeSurvey survey;
   bool surveyed = false;
   PackStates states;
@@ -166,10 +183,12 @@ class CampaignPage : public MenuPage {
     heading = {p.title, std::to_string(states.finished) + " of " + std::to_string(p.mazes.size()) +
                             " finished, " + std::to_string(states.underPar) + " under par"};
     foot = {"Enter plays a maze; finishing one opens the next. Escape: back"};
-    if (first)
+    if (first) {
       menu.setItems(std::move(items), firstOpen < 0 ? 0 : firstOpen);
-    else
+      autoChosen = menu.selected;
+    } else {
       menu.setItems(std::move(items));
+    }
   }
 };
 
