@@ -273,7 +273,7 @@ enum MainLine {
 class MainPage : public MenuPage {
  public:
   void enter(Game& game, MenuScreen&) override {
-    foot = {"Arrows and Enter choose, Escape goes back; the mouse too"};
+    foot = {"Arrows and Enter choose, Escape goes back (here: quits); the mouse too"};
     MenuPlay& m = game.menu;
     std::vector<MenuItem> items;
     const bool campaign = !m.packs.empty() && m.packs[0].shipped;
@@ -336,14 +336,9 @@ class MainPage : public MenuPage {
     }
   }
 
-  // Escape on the main page goes to Quit; a second Escape there quits.
+  // Escape on the main page ends the game, as Escape always has.
   bool back(Game& game, MenuScreen&) override {
-    if (menu.currentId() == kQuit) {
-      game.quit = true;
-    } else {
-      menu.selectId(kQuit);
-      said = "Escape again, or Enter: quit";
-    }
+    game.quit = true;
     return true;
   }
 

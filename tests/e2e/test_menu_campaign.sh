@@ -2,7 +2,7 @@
 # Down and Enter reach the campaign's list, Enter plays its first maze, a
 # run holding Shift and W wins it, and the result screen's next step (Enter)
 # plays the second, which is open now; the pause menu (Escape) goes back to
-# the title screen; the game ends from the menu. Started again, the
+# the title screen, where Escape ends the game. Started again, the
 # progress is there: the list starts on the second maze, and the main
 # page's first line goes on with it. A damaged progress file is said once,
 # the game plays on, and it is kept aside when the next finish is saved; a
@@ -47,12 +47,12 @@ e2e_wait_frames 5
 xdotool key Return
 level_up "$second"
 
-echo "--- the pause menu goes back to the title screen; the menu quits"
+echo "--- the pause menu goes back to the title screen; Escape there ends the game"
 xdotool key Escape
 e2e_wait_frames 5
 xdotool key Down key Down key Down key Down key Return  # Back to the title screen
 e2e_wait_frames 5
-xdotool key End key Return  # Quit
+xdotool key Escape
 e2e_wait_exit 20
 [ "$EXIT_STATUS" -eq 0 ] || fail "the game from the menu ended with status $EXIT_STATUS"
 [ "$(tail -n 1 "$LOG")" = "Game successfully ended" ] || fail "last line is not 'Game successfully ended'"
