@@ -233,7 +233,7 @@ void Game::applySettings() {
   mouseSensitivity = settings.mouseSensitivity;
   fieldOfView = settings.fieldOfView;
   ghost.shown = settings.showGhost;
-  panels.describeControls(settings.keys);
+  describeControls(*this);  // the panels' and the menus' lines (app/MenuPlay.h)
 }
 
 void Game::setInputDefaults() {

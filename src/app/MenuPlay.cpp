@@ -44,23 +44,17 @@ void buildPauseMenu(Game& game) {
     items.push_back({"", "", kSpacer, false});
   items.push_back({"Quit", "", kQuit});
   game.menu.pause.setItems(std::move(items), kResume);
-}
-
-std::vector<std::string> pauseHeading() { return {"Paused"}; }
-std::vector<std::string> pauseFoot(const Game& game) {
-  if (game.menu.fromTitle)
-    return {game.settings.keys.keysText(KeyAction::Pause) + " or Escape: go on"};
-  return {game.panels.goOn};
+  makePlayLines(game);
 }
 
 MenuGeometry pauseGeometry(const Game& game, const OverlayLayout& layout) {
-  return menuGeometry(layout.width, layout.height, 0.0f, game.menu.pause, pauseHeading(),
-                      pauseFoot(game));
+  return menuGeometry(layout.width, layout.height, 0.0f, game.menu.pause, game.menu.pauseHeading,
+                      game.menu.pauseFoot);
 }
 
 MenuGeometry resultGeometry(const Game& game, const OverlayLayout& layout) {
   return menuGeometry(layout.width, layout.height, 60.0f, game.menu.result, game.menu.resultHeading,
-                      {game.settings.keys.keysText(KeyAction::Restart) + ": run again   Escape: the pause menu"});
+                      game.menu.resultFoot);
 }
 
 bool resultShowing(const Game& game) {
@@ -81,7 +75,7 @@ void choosePause(Game& game, int id) {
       game.showScreen(makeSettingsScreen(game));
       break;
     case kControls:
-      game.menu.pauseControls = true;
+      game.menu.pauseControlsShown = true;
       break;
     case kTitle:
       showTitle(game);
@@ -235,7 +229,7 @@ void enterPlay(Game& game) {
   game.carryOutScreenChange();
   game.panels.paused = false;
   game.panels.controlsShown = false;
-  m.pauseControls = false;
+  m.pauseControlsShown = false;
   m.result.items.clear();
   m.resultHeading.clear();
   game.releaseHeldInput();
@@ -248,6 +242,7 @@ void enterPlay(Game& game) {
     al_hide_mouse_cursor(game.display);
   }
   if (m.fromTitle) game.mapView.shown = true;  // where to go, from the start
+  makePlayLines(game);
   // A new player (no best time yet, anywhere) and the campaign's first
   // maze are told what to do.
   const bool first = (m.playing.kind == PlayedMaze::Kind::Campaign && m.playing.maze == 0) ||
@@ -259,7 +254,7 @@ void enterPlay(Game& game) {
 void showTitle(Game& game) {
   game.panels.paused = false;
   game.panels.controlsShown = false;
-  game.menu.pauseControls = false;
+  game.menu.pauseControlsShown = false;
   game.menu.hintTicks = 0;
   game.sound.setLoop(false);
   game.releaseHeldInput();
@@ -273,7 +268,7 @@ void showTitle(Game& game) {
 void resetPauseMenu(Game& game) {
   buildPauseMenu(game);
   game.menu.pause.select(0);
-  game.menu.pauseControls = false;
+  game.menu.pauseControlsShown = false;
   game.menu.pointerX = game.menu.pointerY = -1;
 }
 
@@ -287,9 +282,9 @@ bool menuPlayEvent(Game& game, const ALLEGRO_EVENT& event) {
     switch (event.type) {
       case ALLEGRO_EVENT_KEY_CHAR: {
         const int key = event.keyboard.keycode;
-        if (m.pauseControls) {
+        if (m.pauseControlsShown) {
           if (key == ALLEGRO_KEY_ENTER || key == ALLEGRO_KEY_PAD_ENTER || key == ALLEGRO_KEY_BACKSPACE)
-            m.pauseControls = false;
+            m.pauseControlsShown = false;
           game.redraw = true;
           return true;
         }
@@ -305,17 +300,17 @@ bool menuPlayEvent(Game& game, const ALLEGRO_EVENT& event) {
         m.pointerY = event.mouse.y;
         // Only in the game's own window: motion over it while another has
         // the focus chooses nothing.
-        if (moved && game.windowState.focused && !m.pauseControls &&
+        if (moved && game.windowState.focused && !m.pauseControlsShown &&
             m.pause.hover(menuRowAt(g, event.mouse.x / layout.scale, event.mouse.y / layout.scale)) !=
                 MenuAction::None)
           game.redraw = true;
-        if (!m.pauseControls && event.mouse.dz != 0 && m.pause.scroll(event.mouse.dz) != MenuAction::None)
+        if (!m.pauseControlsShown && event.mouse.dz != 0 && m.pause.scroll(event.mouse.dz) != MenuAction::None)
           game.redraw = true;
         return true;
       }
       case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN: {
-        if (m.pauseControls) {
-          m.pauseControls = false;
+        if (m.pauseControlsShown) {
+          m.pauseControlsShown = false;
           game.redraw = true;
           return true;
         }
@@ -344,8 +339,8 @@ bool menuPlayEvent(Game& game, const ALLEGRO_EVENT& event) {
 
 void menuPlayEscape(Game& game) {
   if (game.panels.paused) {
-    if (game.menu.pauseControls)
-      game.menu.pauseControls = false;
+    if (game.menu.pauseControlsShown)
+      game.menu.pauseControlsShown = false;
     else
       game.resumeGame();
   } else {
@@ -427,33 +422,54 @@ std::vector<std::string> controlsLines(const Game& game) {
 void describeControls(Game& game) {
   game.panels.describeControls(game.settings.keys);
   if (game.menu.fromTitle) game.panels.controls.back() = "ESCAPE: the pause menu";
+  makePlayLines(game);
+}
+
+void makePlayLines(Game& game) {
+  MenuPlay& m = game.menu;
+  const KeyBindings& keys = game.settings.keys;
+  m.pauseHeading = {"Paused"};
+  if (m.fromTitle)
+    m.pauseFoot = {keys.keysText(KeyAction::Pause) + " or Escape: go on"};
+  else
+    m.pauseFoot = {game.panels.goOn};
+  m.resultFoot = {keys.keysText(KeyAction::Restart) + ": run again   Escape: the pause menu"};
+
+  m.pauseControls = controlsLines(game);
+  m.pauseControls.insert(m.pauseControls.begin(), {"Controls", ""});
+  m.pauseControls.push_back("");
+  m.pauseControls.push_back("Enter, Escape or a click: back");
+  m.pauseControlsText.clear();
+  m.pauseControlsWidest = 0.0f;
+  for (const std::string& l : m.pauseControls) {
+    m.pauseControlsText.push_back(l.c_str());
+    m.pauseControlsWidest = std::max(m.pauseControlsWidest, textWidth(l.c_str()));
+  }
+
+  auto first = [&](KeyAction a) { return std::string(keyNameOf(keys.keys(a)[0])); };
+  m.hint[0] = "Find the way out: an opening in the outer wall, or a yellow goal cell.";
+  m.hint[1] = "A column of light stands over each; the map (top right) shows what you saw.";
+  m.hint[2] = first(KeyAction::Forward) + " " + first(KeyAction::Left) + " " + first(KeyAction::Back) + " " +
+              first(KeyAction::Right) + " walk, the mouse looks, " + first(KeyAction::Run) +
+              " runs.  F1: the controls.  Escape: the menu.";
 }
 
 void drawPauseMenu(Game& game, const glm::mat4& mvp, const OverlayLayout& layout) {
   MenuPlay& m = game.menu;
   if (!m.panel.ready()) m.panel.init(game.guiProgram);
   if (m.pause.items.empty()) buildPauseMenu(game);
-  if (m.pauseControls) {
-    std::vector<std::string> lines = controlsLines(game);
-    lines.insert(lines.begin(), {"Controls", ""});
-    lines.push_back("");
-    lines.push_back("Enter, Escape or a click: back");
-    std::vector<const char*> text;
-    float widest = 0.0f;
-    for (const std::string& l : lines) {
-      text.push_back(l.c_str());
-      widest = std::max(widest, textWidth(l.c_str()));
-    }
+  if (m.pauseControlsShown) {
     const OverlayLayout base = overlayLayout(game.windowWidth, game.windowHeight);
-    const OverlayLayout fit = fitLayout(layout, base, widest + 32.0f, text.size() * 26.0f + 32.0f);
+    const float lines = static_cast<float>(m.pauseControlsText.size());
+    const OverlayLayout fit = fitLayout(layout, base, m.pauseControlsWidest + 32.0f, lines * 26.0f + 32.0f);
     const glm::mat4 fitted = fit.scale == layout.scale ? mvp : overlayProjection(fit.width, fit.height) * game.gui.view;
-    game.panel.draw(game.gui.text, text.data(), static_cast<int>(text.size()),
+    game.panel.draw(game.gui.text, m.pauseControlsText.data(), static_cast<int>(m.pauseControlsText.size()),
                     std::floor(fit.centerX()), std::floor(fit.centerY()), &fitted[0][0]);
     return;
   }
   const MenuGeometry g = pauseGeometry(game, layout);
   m.pause.setRows(g.rows);
-  drawMenu(game.gui.text, m.panel, m.pause, pauseHeading(), pauseFoot(game), g, &mvp[0][0]);
+  drawMenu(game.gui.text, m.panel, m.pause, m.pauseHeading, m.pauseFoot, {}, g, &mvp[0][0]);
 }
 
 bool drawResultScreen(Game& game, const glm::mat4& mvp, const OverlayLayout& layout) {
@@ -463,9 +479,7 @@ bool drawResultScreen(Game& game, const glm::mat4& mvp, const OverlayLayout& lay
   if (!m.panel.ready()) m.panel.init(game.guiProgram);
   const MenuGeometry g = resultGeometry(game, layout);
   m.result.setRows(g.rows);
-  drawMenu(game.gui.text, m.panel, m.result, m.resultHeading,
-           {game.settings.keys.keysText(KeyAction::Restart) + ": run again   Escape: the pause menu"}, g,
-           &mvp[0][0]);
+  drawMenu(game.gui.text, m.panel, m.result, m.resultHeading, m.resultFoot, {}, g, &mvp[0][0]);
   return true;
 }
 
@@ -474,25 +488,13 @@ void drawNoticesAndHint(Game& game, const glm::mat4& mvp, const OverlayLayout& l
   if (const std::string* line = m.notices.current()) {
     // Under the clock (and a split's line), in the overlay's top strip.
     const float y = game.ghost.splitTicksLeft > 0 ? 71.0f : 49.0f;
-    std::string shown = fitText(*line, layout.width - 6.0f);
-    game.gui.text.printAt(shown.c_str(), 3.0f, y, &mvp[0][0]);
+    FittedText room;
+    game.gui.text.printAt(fitText(line->c_str(), layout.width - 6.0f, room), 3.0f, y, &mvp[0][0]);
   }
   if (m.hintTicks > 0 && !game.panels.paused && !game.panels.controlsShown) {
-    const KeyBindings& keys = game.settings.keys;
-    auto first = [&](KeyAction a) { return std::string(keyNameOf(keys.keys(a)[0])); };
-    const std::string goal = "Find the way out: an opening in the outer wall, or a yellow goal cell.";
-    const std::string lights = "A column of light stands over each; the map (top right) shows what you saw.";
-    const std::string walk = first(KeyAction::Forward) + " " + first(KeyAction::Left) + " " +
-                             first(KeyAction::Back) + " " + first(KeyAction::Right) +
-                             " walk, the mouse looks, " + first(KeyAction::Run) +
-                             " runs.  F1: the controls.  Escape: the menu.";
-    const std::string lines[] = {goal, lights, walk};
+    FittedText rooms[3];
     const char* text[3];
-    std::string fitted[3];
-    for (int i = 0; i < 3; ++i) {
-      fitted[i] = fitText(lines[i], layout.width - 48.0f);
-      text[i] = fitted[i].c_str();
-    }
+    for (int i = 0; i < 3; ++i) text[i] = fitText(m.hint[i].c_str(), layout.width - 48.0f, rooms[i]);
     const float height = 3 * 26.0f + 32.0f;
     game.panel.draw(game.gui.text, text, 3, std::floor(layout.centerX()),
                     std::floor(layout.height - 8.0f - height * 0.5f), &mvp[0][0]);

@@ -51,12 +51,20 @@ struct MenuPlay {
   MenuState state;
 
   MenuModel pause;
-  bool pauseControls = false;  // the controls, opened from the pause menu
+  bool pauseControlsShown = false;  // the controls, opened from the pause menu
   // The pointer's last place while paused (-1: not yet known): only its
   // motion over the pause menu chooses a line.
   int pointerX = -1, pointerY = -1;
   MenuModel result;
   std::vector<std::string> resultHeading;
+  // The lines the menus in play draw, made again when the keys change (the
+  // frame only draws them): the pause menu's heading and foot, the result
+  // screen's foot, the controls opened from the pause menu, the hint.
+  std::vector<std::string> pauseHeading, pauseFoot, resultFoot;
+  std::vector<std::string> pauseControls;
+  std::vector<const char*> pauseControlsText;
+  float pauseControlsWidest = 0.0f;
+  std::string hint[3];
 
   Notices notices;
   bool settingsSaid = false;  // the settings' complaints are among the notices
@@ -115,5 +123,7 @@ void drawNoticesAndHint(Game& game, const glm::mat4& mvp, const OverlayLayout& l
 // the bindings, then the menus' own keys.
 std::vector<std::string> controlsLines(const Game& game);
 // The controls' lines made again from the bindings (Panels), Escape's as a
-// game from the title screen has it.
+// game from the title screen has it, and the menus' lines in play with them.
 void describeControls(Game& game);
+// The menus' lines in play (MenuPlay::pauseFoot and the rest) made again.
+void makePlayLines(Game& game);

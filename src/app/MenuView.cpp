@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "overlay/Gui.h"
 #include "overlay/MenuPanel.h"
@@ -16,11 +18,13 @@ float whole(float v) { return std::floor(v); }
 
 MenuGeometry menuGeometry(float width, float height, float top, const MenuModel& menu,
                           const std::vector<std::string>& heading,
-                          const std::vector<std::string>& foot) {
+                          const std::vector<std::string>& foot, const std::string& said) {
   MenuGeometry g;
   float widest = 0.0f;
   for (const std::string& h : heading) widest = std::max(widest, textWidth(h.c_str()));
   for (const std::string& f : foot) widest = std::max(widest, textWidth(f.c_str()));
+  widest = std::max(widest, textWidth(said.c_str()));
+  const size_t footLines = foot.size() + (said.empty() ? 0 : 1);
   for (const MenuItem& item : menu.items) {
     float w = kArrowRoom + textWidth(item.label.c_str());
     if (!item.value.empty()) w += kValueGap + textWidth(item.value.c_str());
@@ -33,7 +37,7 @@ MenuGeometry menuGeometry(float width, float height, float top, const MenuModel&
   const float headingHeight =
       heading.empty() ? 0.0f : static_cast<float>(heading.size()) * kMenuRowHeight + kHeadingGap;
   const float footHeight =
-      foot.empty() ? 0.0f : static_cast<float>(foot.size()) * kMenuRowHeight + kHeadingGap;
+      footLines == 0 ? 0.0f : static_cast<float>(footLines) * kMenuRowHeight + kHeadingGap;
   const float room = height - top - 2.0f * kMenuMargin - 2.0f * kMenuPadding - headingHeight - footHeight;
   const int fit = std::max(1, static_cast<int>(room / kMenuRowHeight));
   g.rows = std::clamp(static_cast<int>(menu.items.size()), 1, fit);
@@ -46,7 +50,7 @@ MenuGeometry menuGeometry(float width, float height, float top, const MenuModel&
   g.bottom = g.top + boxHeight;
   g.headingTop = g.top + kMenuPadding;
   g.rowsTop = g.headingTop + headingHeight;
-  g.footTop = g.rowsTop + static_cast<float>(g.rows) * kMenuRowHeight + (foot.empty() ? 0.0f : kHeadingGap);
+  g.footTop = g.rowsTop + static_cast<float>(g.rows) * kMenuRowHeight + (footLines == 0 ? 0.0f : kHeadingGap);
   g.labelLeft = g.left + kMenuPadding + kArrowRoom;
   g.valueRight = g.right - kMenuPadding;
   return g;
@@ -64,24 +68,30 @@ int menuRowAt(const MenuGeometry& g, float x, float y) {
   return row;
 }
 
-std::string fitText(const std::string& text, float width) {
-  if (textWidth(text.c_str()) <= width) return text;
-  std::string cut = text;
-  while (!cut.empty() && textWidth((cut + "...").c_str()) > width) cut.pop_back();
-  return cut + "...";
+const char* fitText(const char* text, float width, FittedText& room) {
+  if (textWidth(text) <= width) return text;
+  constexpr size_t kDots = 3;
+  size_t n = std::min(std::strlen(text), sizeof room.text - kDots - 1);
+  std::memcpy(room.text, text, n);
+  for (;;) {
+    std::memcpy(room.text + n, "...", kDots + 1);
+    if (n == 0 || textWidth(room.text) <= width) return room.text;
+    --n;
+  }
 }
 
 void drawMenu(TextRenderer& text, MenuPanel& panel, const MenuModel& menu,
               const std::vector<std::string>& heading, const std::vector<std::string>& foot,
-              const MenuGeometry& g, const float* mvp) {
+              const std::string& said, const MenuGeometry& g, const float* mvp) {
+  FittedText room;
   panel.rect(MenuPanel::Fill::Box, g.left, g.top, g.right, g.bottom, mvp);
   panel.frame(MenuPanel::Fill::Rule, g.left, g.top, g.right, g.bottom, 1.0f, mvp);
   const float inner = g.right - g.left - 2.0f * kMenuPadding;
   const float centre = (g.left + g.right) * 0.5f;
   for (size_t i = 0; i < heading.size(); ++i) {
-    std::string line = fitText(heading[i], inner);
-    float x = whole(centre - textWidth(line.c_str()) * 0.5f);
-    text.printAt(line.c_str(), x, g.headingTop + static_cast<float>(i) * kMenuRowHeight + 3.0f, mvp);
+    const char* line = fitText(heading[i].c_str(), inner, room);
+    float x = whole(centre - textWidth(line) * 0.5f);
+    text.printAt(line, x, g.headingTop + static_cast<float>(i) * kMenuRowHeight + 3.0f, mvp);
   }
   if (!heading.empty())
     panel.rect(MenuPanel::Fill::Rule, g.left + kMenuPadding, g.rowsTop - kHeadingGap * 0.5f - 1.0f,
@@ -104,22 +114,26 @@ void drawMenu(TextRenderer& text, MenuPanel& panel, const MenuModel& menu,
       labelRoom = 60.0f;
     }
     const float labelLeft = item.selectable ? g.labelLeft : g.labelLeft - kArrowRoom * 0.5f;
-    std::string label = fitText(item.label, labelRoom);
-    text.printAt(label.c_str(), labelLeft, y + 3.0f, mvp);
+    text.printAt(fitText(item.label.c_str(), labelRoom, room), labelLeft, y + 3.0f, mvp);
     if (!item.value.empty()) {
-      std::string value = fitText(item.value, valueWidth + 1.0f);
-      if (item.adjustable && chosen) value = "< " + value + " >";
-      float x = whole(g.valueRight - textWidth(value.c_str()));
-      text.printAt(value.c_str(), x, y + 3.0f, mvp);
+      const char* value = fitText(item.value.c_str(), valueWidth + 1.0f, room);
+      char marked[sizeof room.text + 8];
+      if (item.adjustable && chosen) {
+        std::snprintf(marked, sizeof marked, "< %s >", value);
+        value = marked;
+      }
+      float x = whole(g.valueRight - textWidth(value));
+      text.printAt(value, x, y + 3.0f, mvp);
     }
   }
   // The list goes on: a mark at the right of its first or last line in view.
   if (menu.moreAbove()) text.printAt("^", g.right - 12.0f, g.rowsTop - 8.0f, mvp);
   if (menu.moreBelow())
     text.printAt("v", g.right - 12.0f, g.rowsTop + static_cast<float>(g.rows) * kMenuRowHeight - 14.0f, mvp);
-  for (size_t i = 0; i < foot.size(); ++i) {
-    std::string line = fitText(foot[i], inner);
-    float x = whole(centre - textWidth(line.c_str()) * 0.5f);
-    text.printAt(line.c_str(), x, g.footTop + static_cast<float>(i) * kMenuRowHeight + 3.0f, mvp);
+  const size_t footLines = foot.size() + (said.empty() ? 0 : 1);
+  for (size_t i = 0; i < footLines; ++i) {
+    const char* line = fitText(i < foot.size() ? foot[i].c_str() : said.c_str(), inner, room);
+    float x = whole(centre - textWidth(line) * 0.5f);
+    text.printAt(line, x, g.footTop + static_cast<float>(i) * kMenuRowHeight + 3.0f, mvp);
   }
 }

@@ -27,20 +27,27 @@ constexpr float kMenuRowHeight = 26.0f;  // a text line is 20 high
 constexpr float kMenuPadding = 16.0f;
 constexpr float kMenuMargin = 8.0f;  // between the box and the window's edges
 
-// `heading` lines above the list, `foot` lines below it.
+// `heading` lines above the list, `foot` lines below it, then `said` (a
+// page's answer to the last key, when not empty).
 MenuGeometry menuGeometry(float overlayWidth, float overlayHeight, float top,
                           const MenuModel& menu, const std::vector<std::string>& heading,
-                          const std::vector<std::string>& foot);
+                          const std::vector<std::string>& foot, const std::string& said = {});
 // The line in view under the point (overlay units), or -1: a line's text
 // band and a little round it, not the gaps between lines.
 int menuRowAt(const MenuGeometry& g, float x, float y);
 
-// `text` cut to fit `width` overlay units, "..." at its end when it was cut.
-std::string fitText(const std::string& text, float width);
+// Room for a line cut to fit the window: far more characters than the
+// widest window shows. The frame cuts its lines here, not in new strings.
+struct FittedText {
+  char text[512];
+};
+// `text` itself when it fits `width` overlay units, else `room` holding it
+// cut, with "..." at its end.
+const char* fitText(const char* text, float width, FittedText& room);
 
 // Draws the menu: the box, its heading, the line chosen on a bar with an
 // arrow before it (so the choice shows without colour too), each line's
 // label and value, marks where the list goes on above or below, the foot.
 void drawMenu(TextRenderer& text, MenuPanel& panel, const MenuModel& menu,
               const std::vector<std::string>& heading, const std::vector<std::string>& foot,
-              const MenuGeometry& g, const float* mvp);
+              const std::string& said, const MenuGeometry& g, const float* mvp);

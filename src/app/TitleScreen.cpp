@@ -48,9 +48,8 @@ float MenuScreen::listTop(const Game& game) const {
 MenuGeometry MenuScreen::geometry(const Game& game) const {
   const OverlayLayout layout = textLayout(game);
   const MenuPage& page = *pages.back();
-  std::vector<std::string> foot = page.foot;
-  if (!page.said.empty()) foot.push_back(page.said);
-  return menuGeometry(layout.width, layout.height - 26.0f, listTop(game), page.menu, page.heading, foot);
+  return menuGeometry(layout.width, layout.height - 26.0f, listTop(game), page.menu, page.heading, page.foot,
+                      page.said);
 }
 
 void MenuScreen::push(Game& game, std::unique_ptr<MenuPage> page) {
@@ -68,7 +67,7 @@ void MenuScreen::pop(Game& game) {
     return;
   }
   // The last page over play: back to the paused game. The title screen's
-  // main page has nowhere to go back to (its Escape goes to Quit).
+  // main page has nowhere to go back to (its Escape ends the game).
   if (kind == Backdrop::Play) game.showScreen(nullptr);
 }
 
@@ -235,15 +234,14 @@ void MenuScreen::draw(Game& game) {
                           16.0f + 20.0f * big + 6.0f, &mvp[0][0]);
   }
   MenuPage& page = *pages.back();
-  std::vector<std::string> foot = page.foot;
-  if (!page.said.empty()) foot.push_back(page.said);
   const MenuGeometry g = geometry(game);
   page.menu.setRows(g.rows);
-  drawMenu(game.gui.text, m.panel, page.menu, page.heading, foot, g, &mvp[0][0]);
+  drawMenu(game.gui.text, m.panel, page.menu, page.heading, page.foot, page.said, g, &mvp[0][0]);
   // The game's notices along the bottom.
   if (const std::string* line = m.notices.current()) {
-    std::string shown = fitText(*line, layout.width - 6.0f);
-    game.gui.text.printAt(shown.c_str(), 3.0f, layout.height - 24.0f, &mvp[0][0]);
+    FittedText room;
+    game.gui.text.printAt(fitText(line->c_str(), layout.width - 6.0f, room), 3.0f, layout.height - 24.0f,
+                          &mvp[0][0]);
   }
 }
 
