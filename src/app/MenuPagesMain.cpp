@@ -253,7 +253,7 @@ class ControlsPage : public MenuPage {
     // Every line can be chosen, so the arrows scroll through them.
     for (const std::string& line : controlsLines(game)) items.push_back({line, "", n++});
     items.push_back({"Back", "", kBack});
-    menu.setItems(std::move(items), kBack);
+    menu.setItems(std::move(items), 0);  // the list from its top
   }
   void choose(Game& game, MenuScreen& screen, const MenuItem& item) override {
     if (item.id == kBack) screen.pop(game);
@@ -273,7 +273,7 @@ enum MainLine {
 class MainPage : public MenuPage {
  public:
   void enter(Game& game, MenuScreen&) override {
-    foot = {"Arrows and Enter choose, Escape goes back (here: quits); the mouse too"};
+    foot = {"Arrows and Enter choose, the mouse too; Escape quits"};
     MenuPlay& m = game.menu;
     std::vector<MenuItem> items;
     const bool campaign = !m.packs.empty() && m.packs[0].shipped;

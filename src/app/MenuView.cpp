@@ -14,6 +14,67 @@ constexpr float kArrowRoom = 22.0f;  // before each label: the chosen line's arr
 constexpr float kValueGap = 28.0f;   // between a label and its value
 constexpr float kHeadingGap = 10.0f; // under the heading, over the foot
 float whole(float v) { return std::floor(v); }
+
+// The width of one byte as the text is laid out.
+float byteWidth(char c) {
+  const char one[2] = {c, '\0'};
+  return textWidth(one);
+}
+
+// The next line of `text` wrapped to `width`: its length in bytes, up to the
+// last space that lets it fit (a word longer than the line is cut where it
+// stops fitting, a byte at least); `next` is where the line after begins,
+// the spaces between skipped.
+size_t wrapLine(const char* text, float width, const char*& next) {
+  float w = 0.0f;
+  size_t n = 0, lastSpace = 0;
+  while (text[n] != '\0') {
+    w += byteWidth(text[n]);
+    if (w > width && n > 0) break;
+    if (text[n] == ' ') lastSpace = n;
+    ++n;
+  }
+  if (text[n] != '\0' && lastSpace > 0) n = lastSpace;
+  next = text + n;
+  while (*next == ' ') ++next;
+  return n;
+}
+
+// How many lines `text` takes wrapped to `width` (one for an empty line).
+int wrappedLines(const char* text, float width) {
+  int lines = 0;
+  do {
+    const char* next = text;
+    wrapLine(text, width, next);
+    text = next;
+    ++lines;
+  } while (*text != '\0');
+  return lines;
+}
+
+int wrappedLines(const std::vector<std::string>& lines, float width) {
+  int n = 0;
+  for (const std::string& line : lines) n += wrappedLines(line.c_str(), width);
+  return n;
+}
+
+// Draws `line` wrapped to the box's inner width, each piece centred;
+// returns the lines drawn.
+int drawWrapped(TextRenderer& text, const char* line, float inner, float centre, float top,
+                FittedText& room, const float* mvp) {
+  int lines = 0;
+  do {
+    const char* next = line;
+    const size_t n = std::min(wrapLine(line, inner, next), sizeof room.text - 1);
+    std::memcpy(room.text, line, n);
+    room.text[n] = '\0';
+    const float x = std::floor(centre - textWidth(room.text) * 0.5f);
+    text.printAt(room.text, x, top + static_cast<float>(lines) * kMenuRowHeight + 3.0f, mvp);
+    line = next;
+    ++lines;
+  } while (*line != '\0');
+  return lines;
+}
 }  // namespace
 
 MenuGeometry menuGeometry(float width, float height, float top, const MenuModel& menu,
@@ -24,7 +85,6 @@ MenuGeometry menuGeometry(float width, float height, float top, const MenuModel&
   for (const std::string& h : heading) widest = std::max(widest, textWidth(h.c_str()));
   for (const std::string& f : foot) widest = std::max(widest, textWidth(f.c_str()));
   widest = std::max(widest, textWidth(said.c_str()));
-  const size_t footLines = foot.size() + (said.empty() ? 0 : 1);
   for (const MenuItem& item : menu.items) {
     float w = kArrowRoom + textWidth(item.label.c_str());
     if (!item.value.empty()) w += kValueGap + textWidth(item.value.c_str());
@@ -34,8 +94,12 @@ MenuGeometry menuGeometry(float width, float height, float top, const MenuModel&
   const float boxWidth = std::min(most, widest + 2.0f * kMenuPadding);
   top = std::clamp(top, 0.0f, std::max(0.0f, height - 120.0f));
 
+  // The heading and the foot wrap to the box; the list's lines are cut.
+  const float inner = whole(boxWidth) - 2.0f * kMenuPadding;
+  const int headingLines = wrappedLines(heading, inner);
+  const int footLines = wrappedLines(foot, inner) + (said.empty() ? 0 : wrappedLines(said.c_str(), inner));
   const float headingHeight =
-      heading.empty() ? 0.0f : static_cast<float>(heading.size()) * kMenuRowHeight + kHeadingGap;
+      heading.empty() ? 0.0f : static_cast<float>(headingLines) * kMenuRowHeight + kHeadingGap;
   const float footHeight =
       footLines == 0 ? 0.0f : static_cast<float>(footLines) * kMenuRowHeight + kHeadingGap;
   const float room = height - top - 2.0f * kMenuMargin - 2.0f * kMenuPadding - headingHeight - footHeight;
@@ -88,11 +152,10 @@ void drawMenu(TextRenderer& text, MenuPanel& panel, const MenuModel& menu,
   panel.frame(MenuPanel::Fill::Rule, g.left, g.top, g.right, g.bottom, 1.0f, mvp);
   const float inner = g.right - g.left - 2.0f * kMenuPadding;
   const float centre = (g.left + g.right) * 0.5f;
-  for (size_t i = 0; i < heading.size(); ++i) {
-    const char* line = fitText(heading[i].c_str(), inner, room);
-    float x = whole(centre - textWidth(line) * 0.5f);
-    text.printAt(line, x, g.headingTop + static_cast<float>(i) * kMenuRowHeight + 3.0f, mvp);
-  }
+  int lines = 0;
+  for (const std::string& line : heading)
+    lines += drawWrapped(text, line.c_str(), inner, centre,
+                         g.headingTop + static_cast<float>(lines) * kMenuRowHeight, room, mvp);
   if (!heading.empty())
     panel.rect(MenuPanel::Fill::Rule, g.left + kMenuPadding, g.rowsTop - kHeadingGap * 0.5f - 1.0f,
                g.right - kMenuPadding, g.rowsTop - kHeadingGap * 0.5f, mvp);
@@ -130,10 +193,11 @@ void drawMenu(TextRenderer& text, MenuPanel& panel, const MenuModel& menu,
   if (menu.moreAbove()) text.printAt("^", g.right - 12.0f, g.rowsTop - 8.0f, mvp);
   if (menu.moreBelow())
     text.printAt("v", g.right - 12.0f, g.rowsTop + static_cast<float>(g.rows) * kMenuRowHeight - 14.0f, mvp);
-  const size_t footLines = foot.size() + (said.empty() ? 0 : 1);
-  for (size_t i = 0; i < footLines; ++i) {
-    const char* line = fitText(i < foot.size() ? foot[i].c_str() : said.c_str(), inner, room);
-    float x = whole(centre - textWidth(line) * 0.5f);
-    text.printAt(line, x, g.footTop + static_cast<float>(i) * kMenuRowHeight + 3.0f, mvp);
-  }
+  lines = 0;
+  for (const std::string& line : foot)
+    lines += drawWrapped(text, line.c_str(), inner, centre, g.footTop + static_cast<float>(lines) * kMenuRowHeight,
+                         room, mvp);
+  if (!said.empty())
+    drawWrapped(text, said.c_str(), inner, centre, g.footTop + static_cast<float>(lines) * kMenuRowHeight, room,
+                mvp);
 }

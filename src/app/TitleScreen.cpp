@@ -26,7 +26,13 @@ EditorScreenMaker theEditorMaker = nullptr;
 constexpr const char* kName = "Tarvish";
 constexpr const char* kTagline = "a maze game built from a picture";
 
-float titleScale(const OverlayLayout& layout) { return layout.height < 420.0f ? 2.0f : 3.0f; }
+// In a low layout (a small window, large text) the name is smaller and the
+// line under it left out, so that the menu keeps room for its lines.
+bool roomForTagline(const OverlayLayout& layout) { return layout.height >= 360.0f; }
+float titleScale(const OverlayLayout& layout) {
+  if (!roomForTagline(layout)) return 1.5f;
+  return layout.height < 420.0f ? 2.0f : 3.0f;
+}
 
 }  // namespace
 
@@ -42,7 +48,7 @@ float MenuScreen::listTop(const Game& game) const {
   if (kind != Backdrop::Title) return 0.0f;
   const OverlayLayout layout = textLayout(game);
   const float big = titleScale(layout);
-  return 16.0f + 20.0f * big + 34.0f;
+  return 16.0f + 20.0f * big + (roomForTagline(layout) ? 34.0f : 8.0f);
 }
 
 MenuGeometry MenuScreen::geometry(const Game& game) const {
@@ -230,8 +236,9 @@ void MenuScreen::draw(Game& game) {
     const glm::mat4 large = mvp * glm::scale(glm::mat4(1.0f), glm::vec3(big, big, 1.0f));
     const float x = std::floor((layout.width / big - textWidth(kName)) * 0.5f);
     game.gui.text.printAt(kName, x, 16.0f / big, &large[0][0]);
-    game.gui.text.printAt(kTagline, std::floor(layout.centerX() - textWidth(kTagline) * 0.5f),
-                          16.0f + 20.0f * big + 6.0f, &mvp[0][0]);
+    if (roomForTagline(layout))
+      game.gui.text.printAt(kTagline, std::floor(layout.centerX() - textWidth(kTagline) * 0.5f),
+                            16.0f + 20.0f * big + 6.0f, &mvp[0][0]);
   }
   MenuPage& page = *pages.back();
   const MenuGeometry g = geometry(game);

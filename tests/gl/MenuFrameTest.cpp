@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "AllocationCounter.h"
@@ -98,4 +99,29 @@ TEST(MenuText, FitTextCutsOnlyWhatDoesNotFit) {
   EXPECT_EQ(text.substr(text.size() - 3), "...");
   EXPECT_GT(textWidth((text.substr(0, text.size() - 3) + "m...").c_str()), 300.0f) << "cut more than needed";
   EXPECT_STREQ(fitText("anything", 0.0f, room), "...");
+}
+
+// The heading and the foot wrap to the box at the last space that fits, so
+// a long line (a key refused, at a large text size) is read whole: the box
+// grows by the lines it takes, and the list's lines stay where they are
+// counted from.
+TEST(MenuText, HeadingAndFootWrapToTheBox) {
+  MenuModel menu;
+  menu.setItems({{"Walk forward", "W / UP", 1}, {"Back", "", 2}});
+  const std::vector<std::string> heading = {"Keys"};
+  const std::vector<std::string> foot = {"Enter, then press a key"};
+  const std::string said = "forward cannot take Z, which camera has already; keeping W / UP.";
+  const MenuGeometry wide = menuGeometry(1000.0f, 600.0f, 0.0f, menu, heading, foot, said);
+  const MenuGeometry narrow = menuGeometry(260.0f, 600.0f, 0.0f, menu, heading, foot, said);
+  const float innerNarrow = narrow.right - narrow.left - 2.0f * kMenuPadding;
+  ASSERT_LT(innerNarrow, textWidth(said.c_str()));
+  const int saidLines = static_cast<int>(std::ceil(textWidth(said.c_str()) / innerNarrow));
+  // One line for the heading, one for the foot and one for `said` when it is wide.
+  EXPECT_FLOAT_EQ(wide.bottom - wide.top, (1 + 2 + 2) * kMenuRowHeight + 2 * 10.0f + 2 * kMenuPadding);
+  EXPECT_GE(narrow.bottom - narrow.top, wide.bottom - wide.top + (saidLines - 1) * kMenuRowHeight);
+  EXPECT_EQ(narrow.rows, 2);
+  EXPECT_FLOAT_EQ(narrow.footTop - narrow.rowsTop, 2 * kMenuRowHeight + 10.0f);
+  // The narrowest box there is: every line still ends.
+  const MenuGeometry tiny = menuGeometry(1.0f, 100000.0f, 0.0f, menu, heading, foot, said);
+  EXPECT_GT(tiny.bottom, tiny.top);
 }
