@@ -101,6 +101,12 @@ bool CampaignProgress::parse(const std::string& text, std::vector<Entry>& out, i
     out.push_back(e);
   }
   if (line == 0) return badLine = 1, false;
+  // A maze listed twice (two files joined by hand) is one finish, at the
+  // better time: each maze counts once towards how far the pack is done.
+  std::vector<Entry> once;
+  once.reserve(out.size());
+  mergeBetter(once, out);
+  out = std::move(once);
   return true;
 }
 
