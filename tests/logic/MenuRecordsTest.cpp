@@ -15,6 +15,7 @@
 #include "app/MazePack.h"
 #include "app/MenuState.h"
 #include "app/SettingsEdit.h"
+#include "world/DailyMaze.h"
 
 namespace {
 
@@ -270,4 +271,24 @@ TEST(SettingLinesFile, RebindingRefusesAKeyAnotherActionHas) {
   // Its own second key: moved to the front, not there twice.
   EXPECT_EQ(rebindKey(keys, KeyAction::Forward, ALLEGRO_KEY_UP), "");
   EXPECT_EQ(keys.keysText(KeyAction::Forward), "UP");
+}
+
+// The daily maze's day is the UTC calendar's, leap days and moments before
+// 1970 included; each day has a seed of its own, the same on every run.
+TEST(DailyMazeDate, TheDayOfAMomentAndItsSeed) {
+  struct Case {
+    int64_t seconds;
+    CivilDate date;
+  } cases[] = {
+      {0, {1970, 1, 1}},           {-1, {1969, 12, 31}},         {951782400, {2000, 2, 29}},
+      {951782399, {2000, 2, 28}},  {1798761600, {2027, 1, 1}},   {-11670912000, {1600, 3, 1}},
+      {4107542399, {2100, 2, 28}}, {4107542400, {2100, 3, 1}},  // 2100 has no 29 February
+  };
+  for (const Case& c : cases) {
+    const CivilDate d = utcDateOf(c.seconds);
+    EXPECT_EQ(d, c.date) << c.seconds << ": " << d.year << "-" << d.month << "-" << d.day;
+  }
+  EXPECT_EQ(dailyMazeSeed({2027, 1, 1}), dailyMazeSeed(utcDateOf(1798761600 + 86399)));
+  EXPECT_NE(dailyMazeSeed({2027, 1, 1}), dailyMazeSeed({2027, 1, 2}));
+  EXPECT_NE(dailyMazeSeed({2027, 1, 1}), dailyMazeSeed({2026, 12, 31}));
 }
