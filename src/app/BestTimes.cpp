@@ -14,6 +14,7 @@
 #include <ctime>
 #include <unordered_map>
 
+#include "app/RecordFiles.h"
 #include "base/AtomicFile.h"
 #include "base/SafeFile.h"
 #include "base/PrintablePath.h"
@@ -32,120 +33,29 @@ struct RecordFile {
   std::string why;   // Unreadable
 };
 
-// Reads a regular file of at most kMaxBestTimesBytes. Never blocks on a
-// FIFO or a device: those are refused like any other file that is not a
-// plain file.
+// Reads a regular file of at most kMaxBestTimesBytes (app/RecordFiles.h:
+// never blocks on a FIFO or a device, which are refused like any other file
+// that is not a plain file).
 RecordFile readRecord(const std::string& file) {
   RecordFile r;
-  int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    r.state = errno == ENOENT ? RecordFile::State::Missing : RecordFile::State::Unreadable;
-    r.why = std::strerror(errno);
-    return r;
+  RecordBytes bytes = readRecordBytes(file, kMaxBestTimesBytes);
+  switch (bytes.state) {
+    case RecordBytes::State::Missing: r.state = RecordFile::State::Missing; r.why = bytes.why; return r;
+    case RecordBytes::State::Unreadable: r.state = RecordFile::State::Unreadable; r.why = bytes.why; return r;
+    case RecordBytes::State::TooLarge: r.state = RecordFile::State::TooLarge; return r;
+    case RecordBytes::State::Read: break;
   }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    r.state = RecordFile::State::Unreadable;
-    r.why = "not a regular file";
-    close(fd);
-    return r;
-  }
-  if (st.st_size > static_cast<off_t>(kMaxBestTimesBytes)) {
-    r.state = RecordFile::State::TooLarge;
-    close(fd);
-    return r;
-  }
-  r.text.resize(static_cast<size_t>(st.st_size));
-  size_t done = 0;
-  while (done < r.text.size()) {
-    ssize_t n = read(fd, &r.text[done], r.text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  r.text.resize(done);
-  close(fd);
+  r.text = std::move(bytes.text);
   r.state = BestTimes::parse(r.text, r.entries, r.badLine) ? RecordFile::State::Read
                                                            : RecordFile::State::Damaged;
   if (r.state == RecordFile::State::Damaged) r.entries.clear();
   return r;
 }
 
-// The file a path names: a symbolic link is followed, so that the file is
-// kept aside and replaced where it is and the link stays.
-std::string followLink(const std::string& path) {
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) return path;
-  std::string followed = real;
-  std::free(real);
-  return followed;
-}
+std::string followLink(const std::string& path) { return followRecordLink(path); }
 
-// Held while the record is read, merged and written: games that finish at
-// the same moment take turns. The lock is only ever tried, for a few
-// milliseconds at most, never waited on: another process may hold it for
-// good (a game stopped with Ctrl+Z in the middle of its save, or anything
-// that opened it), and the game's thread must go on drawing and hearing
-// Escape meanwhile. A lock that cannot be had at all (a folder that cannot
-// be written, a file system without locks) is gone without: the write says
-// what is wrong, if anything is.
-class RecordLock {
- public:
-  explicit RecordLock(const std::string& file) {
-    // Not readable by others: any reader could hold a lock and stall a save.
-    fd = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    struct stat st {};
-    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-      close(fd);
-      fd = -1;
-    }
-    if (fd < 0) return;
-    // Another game's save takes a few milliseconds: a moment is given.
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-      if (flock(fd, LOCK_EX | LOCK_NB) == 0) return;
-      if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locks here: gone without
-      usleep(kPauseMicroseconds);
-    }
-    busy = true;
-  }
-  ~RecordLock() {
-    if (fd >= 0) close(fd);  // lets go of the lock
-  }
-  RecordLock(const RecordLock&) = delete;
-  RecordLock& operator=(const RecordLock&) = delete;
-  // Another process holds it.
-  bool held() const { return busy; }
-
- private:
-  static constexpr int kAttempts = 5, kPauseMicroseconds = 1000;
-  int fd = -1;
-  bool busy = false;
-};
-
-// Moves `file` aside as <file>.damaged-<date>-<n>, the first n that is not
-// taken, never replacing an earlier copy. "" on success (with the new name
-// in `aside`), else why not.
 std::string keepAside(const std::string& file, std::string& aside) {
-  char date[16] = "undated";
-  std::time_t now = std::time(nullptr);
-  std::tm local {};
-  if (localtime_r(&now, &local) != nullptr) std::strftime(date, sizeof date, "%Y-%m-%d", &local);
-  for (int n = 1; n <= 10000; ++n) {
-    aside = file + ".damaged-" + date + "-" + std::to_string(n);
-    if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return "";
-    if (errno == EEXIST) continue;
-    if (errno != EINVAL && errno != ENOSYS) return std::strerror(errno);
-    // A file system that cannot rename without replacing: a second name
-    // that must be new, then the first one goes.
-    if (link(file.c_str(), aside.c_str()) == 0) {
-      unlink(file.c_str());
-      return "";
-    }
-    if (errno != EEXIST) return std::strerror(errno);
-  }
-  return "every name for a kept copy is taken";
+  return keepRecordAside(file, aside);
 }
 
 // Keeps the better time of a maze; true when `ticks` beat what was there.
@@ -179,18 +89,7 @@ void mergeBetter(std::vector<std::pair<uint64_t, uint32_t>>& into,
 
 }  // namespace
 
-std::string bestTimesPath() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  std::string base;
-  if (data != nullptr && data[0] == '/') {
-    base = data;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') return "";
-    base = std::string(home) + "/.local/share";
-  }
-  return base + "/tarvish/best_times.txt";
-}
+std::string bestTimesPath() { return dataFilePath("best_times.txt"); }
 
 bool BestTimes::parse(const std::string& text, std::vector<std::pair<uint64_t, uint32_t>>& out,
                       int& badLine) {

@@ -58,6 +58,8 @@ void Game::handleEvent(const ALLEGRO_EVENT& event) {
         return;
     }
   }
+  // The pause menu's and the result screen's keys and pointer (app/MenuPlay.h).
+  if (menuPlayEvent(*this, event)) return;
   switch (event.type) {
     case ALLEGRO_EVENT_KEY_DOWN:
       // F11 pressed while a toggle was under way is dropped, so presses in
@@ -257,6 +259,11 @@ bool Game::pressHeldKey(int keycode) {
 void Game::onKeyUp(int keycode) {
   switch (keycode) {
     case ALLEGRO_KEY_ESCAPE:  // Escape acts on release
+      // Started from the title screen: the pause menu, not the end.
+      if (menu.fromTitle && !replay.active) {
+        menuPlayEscape(*this);
+        return;
+      }
       quit = true;
       return;
     case ALLEGRO_KEY_SPACE:
@@ -349,6 +356,7 @@ void Game::onFocusGained() {
 
 void Game::pauseGame() {
   panels.paused = true;
+  resetPauseMenu(*this);
   releaseHeldInput();
   sound.setLoop(false);
   sound.play(Sound::Click);

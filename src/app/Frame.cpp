@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -9,6 +10,7 @@
 #include "overlay/OverlayLayout.h"
 #include "base/Seams.h"
 #include "gfx/GLErrors.h"
+#include "overlay/TextLayout.h"
 
 void Game::drawFrame() {
   ++frameCount;
@@ -101,7 +103,7 @@ void Game::drawSkybox() {
 
 void Game::setUpOverlay() {
   glClear(GL_DEPTH_BUFFER_BIT);  // the colour buffer keeps the world
-  OverlayLayout layout = overlayLayout(windowWidth, windowHeight);
+  OverlayLayout layout = textLayout(*this);  // at the text size set
   projection = overlayProjection(layout.width, layout.height);
   view = glm::lookAt(glm::vec3(0.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, -1.0f),
                      glm::vec3(0.0f, 1.0f, 0.0f));
@@ -118,7 +120,7 @@ void Game::drawOverlay() {
     frameRateDisplay.format(measuredFps, text, sizeof text);
     gui.text.print(text, &mvp[0][0]);
   }
-  OverlayLayout layout = overlayLayout(windowWidth, windowHeight);
+  OverlayLayout layout = textLayout(*this);
   drawGoalOverlay(mvp, layout);
   if (replay.active) {
     // Where the replay stands, along the bottom.
@@ -126,26 +128,32 @@ void Game::drawOverlay() {
     replay.describe(line, sizeof line);
     gui.text.printAt(line, 3.0f, layout.height - 24.0f, &mvp[0][0]);
   }
+  // The game's notices under the clock, and a new player's first words.
+  drawNoticesAndHint(*this, mvp, layout);
   drawPanels(mvp, layout);
 }
 
 void Game::drawPanels(const glm::mat4& mvp, const OverlayLayout& layout) {
   if (!panels.paused && !panels.controlsShown) return;
-  const float centerX = static_cast<float>(static_cast<int>(layout.centerX()));
-  const float centerY = static_cast<float>(static_cast<int>(layout.centerY()));
-  // The controls from the live bindings; paused, with how to go on.
-  const char* lines[Panels::kControlLines + 4];
+  // Paused: the pause menu (app/MenuPlay.h), unless F1 asked for the controls.
+  if (panels.paused && !panels.controlsShown) {
+    drawPauseMenu(*this, mvp, layout);
+    return;
+  }
+  // The controls from the live bindings, as large as fits the window.
+  const char* lines[Panels::kControlLines];
+  float widest = 0.0f;
   int n = 0;
-  if (panels.paused) {
-    lines[n++] = "Paused";
-    lines[n++] = "";
+  for (const std::string& line : panels.controls) {
+    lines[n++] = line.c_str();
+    widest = std::max(widest, textWidth(line.c_str()));
   }
-  for (const std::string& line : panels.controls) lines[n++] = line.c_str();
-  if (panels.paused) {
-    lines[n++] = "";
-    lines[n++] = panels.goOn.c_str();
-  }
-  panel.draw(gui.text, lines, n, centerX, centerY, &mvp[0][0]);
+  const OverlayLayout fit = fitLayout(layout, overlayLayout(windowWidth, windowHeight), widest + 32.0f,
+                                      static_cast<float>(n) * OverlayPanel::kLineHeight + 32.0f);
+  const glm::mat4 fitted = fit.scale == layout.scale ? mvp : overlayProjection(fit.width, fit.height) * gui.view;
+  const float centerX = static_cast<float>(static_cast<int>(fit.centerX()));
+  const float centerY = static_cast<float>(static_cast<int>(fit.centerY()));
+  panel.draw(gui.text, lines, n, centerX, centerY, &fitted[0][0]);
 }
 
 void Game::drawGoalOverlay(const glm::mat4& mvp, const OverlayLayout& layout) {
@@ -154,7 +162,17 @@ void Game::drawGoalOverlay(const glm::mat4& mvp, const OverlayLayout& layout) {
   const float centerX = static_cast<float>(static_cast<int>(layout.centerX()));
   const float centerY = static_cast<float>(static_cast<int>(layout.centerY()));
   char time[24], best[24], line[64];
-  if (run.won()) {
+  if (run.won() && drawResultScreen(*this, mvp, layout)) {
+    // A game from the title screen: its result screen, the clock still shown.
+    formatRunTime(run.ticks, time, sizeof time);
+    if (session.bestTicks) {
+      formatRunTime(*session.bestTicks, best, sizeof best);
+      std::snprintf(line, sizeof line, "Time %s   Best %s", time, best);
+    } else {
+      std::snprintf(line, sizeof line, "Time %s", time);
+    }
+    gui.text.printAt(line, 3.0f, 27.0f, &mvp[0][0]);
+  } else if (run.won()) {
     // The result, centred, with what can be done next.
     if (session.newBest) {
       std::snprintf(line, sizeof line, "New best!");
@@ -206,7 +224,11 @@ void Game::drawGoalOverlay(const glm::mat4& mvp, const OverlayLayout& layout) {
   if (mapView.shown && sceneStack.size() > 1 && sceneStack[1] != nullptr) {
     const Scene& scene = *sceneStack[1];
     mapView.minimap.paint(scene.cellKinds, &mapView.seen.bytes(), scene.mazeWidth, scene.mazeHeight,
-                  player.position, player.direction, cellSize);
-    mapView.minimap.draw(&mvp[0][0], layout.width);
+                  player.position, player.direction, cellSize, settings.palette);
+    // The map keeps its size whatever the text's: in the window's own layout.
+    const OverlayLayout base = overlayLayout(windowWidth, windowHeight);
+    const glm::mat4 mapMvp = base.scale == layout.scale ? mvp : overlayProjection(base.width, base.height) * gui.view;
+    mapView.minimap.draw(&mapMvp[0][0], base.width);
+    mapView.minimap.drawFrame(&mapMvp[0][0], base.width);
   }
 }

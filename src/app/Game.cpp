@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/MazePack.h"
 #include "base/AssetPaths.h"
 #include "base/PrintablePath.h"
 #include "base/Screen.h"
@@ -43,6 +44,12 @@ Game::Game(LevelSource source, Settings chosen, Replay watched)
   startAndPlay();
 }
 
+Game::Game(LevelSource source, Settings chosen, ScreenMaker first)
+    : settings(std::move(chosen)), firstScreen(first) {
+  level.source = std::move(source);
+  startAndPlay();
+}
+
 void Game::startAndPlay() {
   // A game that could not get its window has nothing to run; the failing
   // step has printed why, and the entry function reports the failure.
@@ -61,6 +68,7 @@ void Game::startAndPlay() {
   // that has to wait holds the timer still meanwhile (TimerHeld).
   al_start_timer(timer);
   loadScene();
+  sayMissingCampaignFiles();  // the game's own pack of mazes, named if a file of it is gone
   startupFiles.stop();  // everything start-up read ahead is loaded or dropped
   // What start-up's threads decoded, imported and scanned is freed, but the
   // allocator keeps a freed thread's memory for it: handed back now.
@@ -77,6 +85,10 @@ void Game::startAndPlay() {
   // so itself when there is no audio device.
   sound.askToStart(settings.volume);
   counters.openglErrors += reportOpenGlErrors("after start-up, frame", counters.frames);
+  if (firstScreen != nullptr && !quit) {  // the title screen, before the first frame of play
+    showScreen(firstScreen(*this));
+    carryOutScreenChange();
+  }
   runEventLoop();
   // A size or fullscreen the player chose in play is there next time.
   keepWindowInSettings(settings, windowState.windowedWidth, windowState.windowedHeight,
@@ -221,7 +233,7 @@ void Game::applySettings() {
   mouseSensitivity = settings.mouseSensitivity;
   fieldOfView = settings.fieldOfView;
   ghost.shown = settings.showGhost;
-  panels.describeControls(settings.keys);
+  describeControls(*this);  // the panels' and the menus' lines (app/MenuPlay.h)
 }
 
 void Game::setInputDefaults() {

@@ -15,6 +15,7 @@
 #include "app/Ghost.h"
 #include "app/Level.h"
 #include "app/MapView.h"
+#include "app/MenuPlay.h"
 #include "app/Panels.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
@@ -45,6 +46,9 @@ struct NoRun {};
 // and the input state. Its constructor runs the whole game.
 class Game {
  public:
+  // Makes a screen for the game (app/GameScreen.h).
+  using ScreenMaker = std::unique_ptr<GameScreen> (*)(Game& game);
+
   // Owns the window, its context, the queue, the timer and the icon, which
   // the four handles below name. First, so it is destroyed last.
   AllegroWindow window;
@@ -141,6 +145,10 @@ class Game {
   // The overlay's frame-rate line: the figure from the first honest second.
   FrameRateDisplay frameRateDisplay;
 
+  // The pause menu, the result screen and the title screen's mazes, the
+  // notices in the window (app/MenuPlay.h).
+  MenuPlay menu;
+
   // The run: the goal against the clock, this maze's best, the start pose
   // that R goes back to.
   RunSession session;
@@ -152,6 +160,8 @@ class Game {
   // The centred box of the overlay: a won run's result, the notice of a
   // maze without a goal.
   OverlayPanel panel;
+  // The screen put up at the start, if any.
+  ScreenMaker firstScreen = nullptr;
 
   // Runs the whole game, playing the level `source` says with the player's
   // settings; returns when it has ended.
@@ -159,6 +169,9 @@ class Game {
   // Runs a replay of `watched.run` on the level `source` says, instead of
   // play; returns when it has ended.
   Game(LevelSource source, Settings settings, Replay watched);
+  // Runs the game on the level `source` says with the screen `first` makes
+  // put up before the first frame (the title screen of --menu).
+  Game(LevelSource source, Settings settings, ScreenMaker first);
   explicit Game(NoRun);  // members only; call the steps yourself
   ~Game();
   Game(const Game&) = delete;
@@ -222,6 +235,8 @@ class Game {
   // Makes the scene's models and uploads them in pieces, the loading
   // screen between them.
   void uploadLevel(Scene& scene);
+  // The ground past the maze's border, added to its scene.
+  void addBorderGround(Scene& scene);
   // The events that come while a level loads: the window is kept alive,
   // the held keys and buttons and the pointer followed, Escape and the
   // close box end the game; no game action runs, no tick.

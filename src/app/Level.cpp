@@ -32,6 +32,7 @@
 #include "world/MazeImage.h"
 #include "world/MazeScan.h"
 #include "world/RandomMaze.h"
+#include "world/BorderGround.h"
 #include "world/StartFacing.h"
 
 namespace {
@@ -204,6 +205,9 @@ void Game::carryOutLevelChange() {
     case LevelChange::Reload:
       reloadLevel();
       break;
+    case LevelChange::Open:
+      openChosenMaze(*this);
+      break;
     case LevelChange::None:
       break;
   }
@@ -228,8 +232,9 @@ void Game::reloadLevel() {
     level.load.abandon();
     // Caught half-written, or saved broken: the level plays on as it was,
     // and the next save is tried again.
-    std::printf("Could not reload %s: %s; playing on with the level as it was.\n",
-                printablePath(path).c_str(), describeMazeLoadFailure(read->read).c_str());
+    // Said in the window too.
+    notify(*this, "Could not reload " + printablePath(path) + ": " +
+                      describeMazeLoadFailure(read->read) + "; playing on with the level as it was.");
     return;
   }
   // Where the player stands and looks, kept if that is floor in the new
@@ -292,7 +297,10 @@ void Game::installLevel(const std::string& path, LoadedLevel&& loaded) {
   if (read) {
     mazeGrid = std::move(loaded.layout.grid);
     start = loaded.layout.start;
-    if (level.drawn) uploadLevel(*scene);
+    if (level.drawn) {
+      uploadLevel(*scene);
+      addBorderGround(*scene);
+    }
     fallBackToFirstFloor(path.c_str(), scene->start, cellSize, start, !level.quiet);
   } else {
     mazeGrid.clear();  // nothing to stop the player, who stands at the origin
@@ -325,6 +333,17 @@ void Game::installLevel(const std::string& path, LoadedLevel&& loaded) {
   mapView.seen.reset(scene->mazeWidth, scene->mazeHeight);
   lookAround();
   ghost.prepare(*this);  // this maze's best run, raced
+}
+
+// Grass past the border, out to the sky (world/BorderGround.h): the last
+// of the scene's models, drawn whole.
+void Game::addBorderGround(Scene& scene) {
+  MeshArrays ground = borderGround(scene.mazeWidth, scene.mazeHeight, cellSize, 240.0f);
+  if (ground.positions.empty()) return;
+  auto model = std::make_unique<Model>();
+  model->addMesh(std::move(ground.positions), std::move(ground.uvs), std::move(ground.normals),
+                 assetPath(asset::kGrassTexture).c_str(), textureProgram, false);
+  scene.addModel(std::move(model));
 }
 
 void Game::uploadLevel(Scene& scene) {
@@ -360,7 +379,7 @@ void Game::showLoadingScreen(LoadingStage stage, double done) {
   char percent[16];
   std::snprintf(percent, sizeof percent, "%d %%", static_cast<int>(fraction * 100.0));
   const char* lines[] = {"Loading the maze", "", loadingStageText(stage), percent};
-  OverlayLayout layout = overlayLayout(windowWidth, windowHeight);
+  OverlayLayout layout = textLayout(*this);  // as setUpOverlay lays it out
   const float centerX = static_cast<float>(static_cast<int>(layout.centerX()));
   const float centerY = static_cast<float>(static_cast<int>(layout.centerY()));
   panel.draw(gui.text, lines, 4, centerX, centerY, &mvp[0][0]);

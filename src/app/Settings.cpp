@@ -114,11 +114,15 @@ std::string folderOf(const std::string& path) {
 // Says what is wrong with one setting, in one line.
 struct Complaints {
   std::string shownPath;
+  std::vector<std::string>* said = nullptr;  // each line, kept for the window
+  void line(const std::string& text) const {
+    std::printf("%s\n", text.c_str());
+    if (said != nullptr) said->push_back(text);
+  }
   void bad(const std::string& section, const std::string& key, const std::string& value,
            const std::string& problem, const std::string& keeping) const {
-    std::printf("Settings: %s: [%s] %s = \"%s\" %s; keeping %s.\n", shownPath.c_str(),
-                printablePath(section).c_str(), printablePath(key).c_str(),
-                printablePath(value).c_str(), problem.c_str(), keeping.c_str());
+    line("Settings: " + shownPath + ": [" + printablePath(section) + "] " + printablePath(key) +
+         " = \"" + printablePath(value) + "\" " + problem + "; keeping " + keeping + ".");
   }
 };
 
@@ -171,7 +175,15 @@ const char* const kKnown[][2] = {
     {"mouse", "sensitivity"}, {"mouse", "invert_y"},  {"view", "field_of_view"},
     {"view", "show_fps"},     {"view", "particles"},  {"window", "width"},    {"window", "height"},
     {"window", "fullscreen"}, {"audio", "volume"},    {"ghost", "show"},
+    {"view", "palette"},      {"view", "text_size"},
 };
+
+bool parsePalette(const std::string& text, Palette& out) {
+  std::string t = lower(text);
+  if (t == "standard") return out = Palette::Standard, true;
+  if (t == "safe") return out = Palette::ColourBlindSafe, true;
+  return false;
+}
 
 bool knownSetting(const std::string& section, const std::string& key) {
   for (const auto& k : kKnown)
@@ -296,12 +308,12 @@ Settings loadSettings(const std::string& path, bool named) {
   Settings s;
   s.path = path;
   if (path.empty()) return s;
-  Complaints say{printablePath(path)};
+  Complaints say{printablePath(path), &s.complaints};
   FileOpenError open;
   std::string why, bytes;
   if (!readSettingsFile(path, bytes, open, why)) {
     if (named || open.kind != FileOpenError::Kind::Missing)
-      std::printf("Settings: %s: %s; using the defaults.\n", say.shownPath.c_str(), why.c_str());
+      say.line("Settings: " + say.shownPath + ": " + why + "; using the defaults.");
     return s;
   }
   const SettingsText file(std::move(bytes));
@@ -311,9 +323,8 @@ Settings loadSettings(const std::string& path, bool named) {
     bool knownSection = false;
     for (const char* k : kSections) knownSection = knownSection || e.section == k;
     if (knownSection && knownSetting(e.section, e.key)) continue;
-    std::printf("Settings: %s: [%s] %s = \"%s\" is not a setting; ignored.\n",
-                say.shownPath.c_str(), printablePath(e.section).c_str(),
-                printablePath(e.key).c_str(), printablePath(e.value).c_str());
+    say.line("Settings: " + say.shownPath + ": [" + printablePath(e.section) + "] " +
+             printablePath(e.key) + " = \"" + printablePath(e.value) + "\" is not a setting; ignored.");
   }
 
   Reader read{file, say};
@@ -329,8 +340,23 @@ Settings loadSettings(const std::string& path, bool named) {
   read.boolean("window", "fullscreen", s.fullscreen);
   read.number("audio", "volume", 0.0, 1.0, s.volume);
   read.boolean("ghost", "show", s.showGhost);
+  std::string v;
+  if (read.value("view", "palette", v) && !parsePalette(v, s.palette))
+    say.bad("view", "palette", v, "is not standard or safe", paletteName(s.palette));
+  read.whole("view", "text_size", Settings::kMinTextSize, Settings::kMaxTextSize, s.textSize);
   readKeys(read, s);
   return s;
+}
+
+Palette paletteSetting(const std::string& path) {
+  Palette palette = Palette::Standard;
+  FileOpenError open;
+  std::string why, bytes;
+  if (path.empty() || !readSettingsFile(path, bytes, open, why)) return palette;
+  const SettingsText file(std::move(bytes));
+  const SettingsText::Entry* e = file.find("view", "palette");
+  if (e != nullptr && !parsePalette(e->value, palette)) palette = Palette::Standard;
+  return palette;
 }
 
 std::string defaultSettingsText() {
@@ -361,6 +387,13 @@ std::string defaultSettingsText() {
          "show_fps = true\n"
          "# The particles the left button throws (false: the button throws none).\n"
          "particles = true\n"
+         "# The colours of the start, the goals, the exits and the water on the\n"
+         "# minimap, the lights and the checker's picture: standard, or safe (a\n"
+         "# colour-blind-safe set). Each has a shape of its own either way.\n"
+         "palette = standard\n"
+         "# The size of the text of the overlay, the panels and the menus, in per\n"
+         "# cent (100 to 200).\n"
+         "text_size = 100\n"
          "\n"
          "[window]\n"
          "# The window's size in pixels (320 x 240 up to 16384 a side), and whether\n"

@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
 
+#include <vector>
+
 #include "app/KeyBindings.h"
+#include "base/Palette.h"
 #include "base/Screen.h"
 
 // What a player can set, in one plain-text file:
@@ -12,7 +15,9 @@
 // The file is INI text, read line by line (app/SettingsText.h):
 //
 //   [mouse]   sensitivity (radians a pixel), invert_y (true / false)
-//   [view]    field_of_view (degrees at the start), show_fps, particles
+//   [view]    field_of_view (degrees at the start), show_fps, particles,
+//             palette (standard / safe: the colour-blind-safe marks),
+//             text_size (100 to 200, per cent: the overlay's and menus' text)
 //   [window]  width, height, fullscreen
 //   [audio]   volume (0 to 1; 0 is no sound at all)
 //   [ghost]   show (the best run's ghost: true / false)
@@ -33,6 +38,7 @@ struct Settings {
   static constexpr float kMinSensitivity = 0.0001f, kMaxSensitivity = 0.1f;
   static constexpr float kMinFieldOfView = 20.0f, kMaxFieldOfView = 120.0f;
   static constexpr int kMinWidth = 320, kMinHeight = 240, kMaxSide = 16384;
+  static constexpr int kMinTextSize = 100, kMaxTextSize = 200;
 
   float mouseSensitivity = 0.003f;
   bool invertLook = false;
@@ -44,7 +50,17 @@ struct Settings {
   bool fullscreen = false;
   float volume = 1.0f;
   bool showGhost = true;
+  // The colours of the start, goals, exits and water on the minimap, the
+  // lights and the checker's picture (base/Palette.h).
+  Palette palette = Palette::Standard;
+  // The overlay's, panels' and menus' text, in per cent of its size.
+  int textSize = 100;
   KeyBindings keys;
+
+  // The lines said about the file when it was read (a value refused, a
+  // setting that does not exist), as printed: the game shows them in the
+  // window too, for a few seconds.
+  std::vector<std::string> complaints;
 
   // The file they are read from and the window kept in; "" when neither
   // XDG_CONFIG_HOME nor HOME names a folder for it.
@@ -73,6 +89,11 @@ std::string writeDefaultSettings(const std::string& path);
 // byte of the file stays (app/SettingsText.h); a missing file is made with
 // just these. "" on success, else the reason.
 std::string rememberWindow(const std::string& path, int width, int height, bool fullscreen);
+
+// The [view] palette setting's value alone, read without a word (for the
+// checker's picture, which reads no other setting): the standard palette
+// when the file has none or a value that is not one.
+Palette paletteSetting(const std::string& path);
 
 // At the end of a game: the window's size and fullscreen state kept in the
 // settings' file when they differ from what was read, a line on standard

@@ -100,6 +100,7 @@ bool Sound::start(float volume) {
   if (!installAudio()) {
     std::printf("Sound: no audio device could be opened; playing on silent.\n");
     if (al_is_audio_installed()) al_uninstall_audio();
+    unavailable = true;
     return false;
   }
   audio = true;
@@ -155,6 +156,21 @@ void Sound::release() {
   }
   al_uninstall_audio();
   audio = false;
+}
+
+void Sound::setVolume(float volume) {
+  if (volume > 1.0f) volume = 1.0f;
+  if (!(volume > 0.0f)) volume = 0.0f;
+  if (asked) {  // not started yet: it starts at the new volume
+    askedVolume = volume;
+    return;
+  }
+  if (!audio) {
+    if (unavailable || !(volume > 0.0f) || !start(volume)) return;
+  } else {
+    al_set_mixer_gain(al_get_default_mixer(), volume);
+  }
+  play(Chime);
 }
 
 void Sound::askToStart(float volume) {

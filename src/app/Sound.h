@@ -42,11 +42,17 @@ class Sound {
   void play(const SoundEvents& events);
   void play(Id id);
   void setLoop(bool on);
+  // The master volume changed in play (the settings screen): the mixer's
+  // gain, the audio started when it was off (a volume of 0 at the start),
+  // and a sample of the chime so the player hears how loud it is now. At 0
+  // the sounds are silent (the audio stays until the game ends).
+  void setVolume(float volume);
   // Everything stopped and freed, the audio uninstalled. Safe to repeat.
   void release();
 
  private:
   bool audio = false;
+  bool unavailable = false;  // no audio device was to be had: not tried again
   bool asked = false;
   float askedVolume = 0.0f;
   std::array<ALLEGRO_SAMPLE*, Count> samples{};

@@ -33,6 +33,7 @@ constexpr float kHeadHeight = FollowCamera::kHeadHeight;
 void Game::tick() {
   counters.ticks.fetch_add(1, std::memory_order_relaxed);
   redraw = true;
+  menuPlayTick(*this);  // the notices and the hint count down, paused or not
   // A save over the maze is played, paused or not (the designer's editor
   // has the focus while they draw): asked for here, carried out by the
   // event loop once this tick is done.
@@ -52,6 +53,8 @@ void Game::tick() {
   recorder.record(input, simulationChecksum());
   // A won run is kept as a run file, to be played again and raced.
   if (motion.won && session.keepsRecords) keepWonRun(recordedRun(), session.newBest);
+  // The campaign's progress, and the result screen of a game from the title screen.
+  if (motion.won) menuPlayWon(*this);
   // The best run raced: it starts again with the run (R, after a new best
   // too: the new one), and goes on a tick with each of the player's.
   if (input.restart) ghost.prepare(*this);

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/PackCheckCommand.h"
 #include "app/Panels.h"
+#include "app/TitleScreen.h"
 #include "app/RunFile.h"
 #include "app/Settings.h"
 #include "app/VerifyCommand.h"
@@ -167,14 +169,21 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tarvish: %s\n%s", printablePath(command.error).c_str(), usageText());
       return 2;
     case CommandLine::Action::Check:
-      // Status 2, as for a picture that cannot be written.
-      return finishOutput(runCheckCommand(command.maze, command.picture, command.fix), 2);
+      // Status 2, as for a picture that cannot be written. The picture in
+      // the palette the settings ask for.
+      return finishOutput(runCheckCommand(command.maze, command.picture, command.fix,
+                                          paletteSetting(settingsPathOf(command))),
+                          2);
+    case CommandLine::Action::CheckPack:
+      setAssetRoot(findAssetRoot(executablePath()));
+      return finishOutput(runCheckPackCommand(command.pack), 2);
     case CommandLine::Action::Verify:
       return finishOutput(runVerifyCommand(command.run, command.maze), 2);
     case CommandLine::Action::Replay:
       return playReplay(command, executablePath());
     case CommandLine::Action::SaveRandom:
     case CommandLine::Action::Play:
+    case CommandLine::Action::Menu:
       break;
   }
 
@@ -208,6 +217,14 @@ int main(int argc, char** argv) {
                    reason.c_str());
       return 2;
     }
+  }
+  if (command.action == CommandLine::Action::Menu) {
+    // The title screen over the shipped maze, which it flies above.
+    Game game(std::move(level), std::move(settings), makeTitleScreen);
+    if (!game.counters.started) return 1;
+    std::printf("Game successfully ended\n");
+    std::fflush(stdout);
+    return 0;
   }
   Game game(std::move(level), std::move(settings));  // runs the whole game
   if (!game.counters.started) return 1;  // start-up has printed why

@@ -47,6 +47,26 @@ constexpr const char* kSoundSparkle = "assets/sounds/sparkle_loop.wav";
 constexpr const char* kSoundChime = "assets/sounds/chime.wav";
 constexpr const char* kSoundClick = "assets/sounds/click.wav";
 
+// The campaign: a pack of mazes (src/app/MazePack.h) made by
+// tools/make_assets (Campaign.cpp), its pack.ini and its twelve mazes. The
+// game checks at start-up that each is there, and names any that is not.
+constexpr const char* kCampaignFolder = "assets/packs/campaign";
+constexpr const char* kCampaignFiles[] = {
+    "assets/packs/campaign/pack.ini",
+    "assets/packs/campaign/01-first-steps.png",
+    "assets/packs/campaign/02-through-the-wall.png",
+    "assets/packs/campaign/03-water.png",
+    "assets/packs/campaign/04-the-long-corridor.png",
+    "assets/packs/campaign/05-dead-ends.png",
+    "assets/packs/campaign/06-the-open-hall.png",
+    "assets/packs/campaign/07-halls-and-corridors.png",
+    "assets/packs/campaign/08-two-ways-out.png",
+    "assets/packs/campaign/09-flooded.png",
+    "assets/packs/campaign/10-the-spiral.png",
+    "assets/packs/campaign/11-far-and-wide.png",
+    "assets/packs/campaign/12-the-labyrinth.png",
+};
+
 }  // namespace asset
 
 // The folder the paths above are found in, ending in "/", or "" for the

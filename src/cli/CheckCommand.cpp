@@ -258,9 +258,9 @@ bool samePlace(const std::string& a, const std::string& b) {
 // a device, pipe or folder). Prints its line; false when it could not be
 // written.
 bool writePicture(const std::vector<MazeCell>& cells, const MazeReport& report,
-                  const std::string& path) {
+                  const std::string& path, Palette palette) {
   std::string shown = printablePath(path);
-  CheckPicture pic = drawCheckPicture(cells, report);
+  CheckPicture pic = drawCheckPicture(cells, report, palette);
   std::string why = writePngFile(path, RgbRows{pic.rgb.data(), pic.width, pic.height,
                                                static_cast<ptrdiff_t>(pic.width) * 3, 3});
   if (!why.empty()) {
@@ -324,7 +324,8 @@ bool writeFixedCopy(std::vector<MazeCell>& cells, int width, int height, ImageFo
   return true;
 }
 
-int check(const std::string& maze, const std::string& picturePath, const std::string& fixPath) {
+int check(const std::string& maze, const std::string& picturePath, const std::string& fixPath,
+          Palette palette) {
   std::string shownMaze = printablePath(maze), shownPicture = printablePath(picturePath),
               shownFix = printablePath(fixPath);
   std::printf("Checking maze image: %s\n", shownMaze.c_str());
@@ -392,7 +393,7 @@ int check(const std::string& maze, const std::string& picturePath, const std::st
   report.fixedFromLossy = fixedFromLossy;
   std::fputs(formatMazeReport(report).c_str(), stdout);
   int status = report.playable() ? 0 : 1;
-  if (!picturePath.empty() && !writePicture(cells, report, picturePath)) status = 2;
+  if (!picturePath.empty() && !writePicture(cells, report, picturePath, palette)) status = 2;
   std::fputs(formatVerdict(report).c_str(), stdout);
   return status;
 }
@@ -458,6 +459,7 @@ std::string formatFix(const MazeFixCounts& counts) {
   return out;
 }
 
-int runCheckCommand(const std::string& maze, const std::string& picture, const std::string& fix) {
-  return check(maze, picture, fix);
+int runCheckCommand(const std::string& maze, const std::string& picture, const std::string& fix,
+                    Palette palette) {
+  return check(maze, picture, fix, palette);
 }

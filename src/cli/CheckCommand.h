@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "base/Palette.h"
 #include "world/MazeCheck.h"
 #include "world/MazeFix.h"
 
@@ -11,7 +12,9 @@
 // read back from disk. Nothing of Allegro or OpenGL: no display needed.
 // Returns the exit status: 0 playable, 1 problems, 2 the image cannot be
 // read or is too large, or the picture or the copy cannot be written.
-int runCheckCommand(const std::string& maze, const std::string& picture, const std::string& fix);
+// The picture is drawn in `palette` (the settings' [view] palette).
+int runCheckCommand(const std::string& maze, const std::string& picture, const std::string& fix,
+                    Palette palette = Palette::Standard);
 
 // The report's findings, every line ending in a newline; the verdict line
 // comes apart, as the command prints it last, after the picture's line.

@@ -71,7 +71,8 @@ CommandLine helpWith(const std::vector<std::string>& args) {
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine c;
   bool check = false, mazeGiven = false, optionsEnded = false, writeSettings = false;
-  bool randomGiven = false, saveGiven = false, verify = false, replay = false;
+  bool randomGiven = false, saveGiven = false, verify = false, replay = false, menu = false;
+  bool packGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     // "-" alone is a file name like any other (one that will not load).
@@ -91,6 +92,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       return only(CommandLine::Action::Version);
     } else if (a == "--check") {
       check = true;
+    } else if (a == "--menu") {
+      if (menu) return failure("option '--menu' given twice");
+      menu = true;
+    } else if (optionValue(args, i, "--check-pack", value, missing)) {
+      if (missing) return failure("option '--check-pack' needs a folder");
+      if (packGiven) return failure("option '--check-pack' given twice");
+      c.pack = value;
+      packGiven = true;
     } else if (optionValue(args, i, "--picture", value, missing)) {
       if (missing) return failure("option '--picture' needs a file name");
       c.picture = value;
@@ -149,6 +158,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       return failure("unknown option '" + a + "'");
     }
   }
+  if (packGiven) {
+    if (mazeGiven || check || randomGiven || writeSettings || verify || replay || menu ||
+        !c.settings.empty() || !c.picture.empty() || !c.fix.empty() || c.seedGiven || saveGiven ||
+        c.seekGiven || !c.screenshot.empty())
+      return failure("option '--check-pack' checks a pack alone: no other option or maze with it");
+    c.action = CommandLine::Action::CheckPack;
+    return c;
+  }
+  if (menu) {
+    if (mazeGiven || check || randomGiven || writeSettings || verify || replay || !c.picture.empty() ||
+        !c.fix.empty() || c.seedGiven || saveGiven || c.seekGiven || !c.screenshot.empty())
+      return failure("option '--menu' starts the title screen: no maze and no other option but --settings");
+    c.action = CommandLine::Action::Menu;
+    return c;
+  }
   if ((c.seekGiven || !c.screenshot.empty()) && !replay)
     return failure(std::string("option '") + (c.seekGiven ? "--seek" : "--screenshot") +
                    "' works only with --replay");
@@ -187,8 +211,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 
 #define TARVISH_USAGE                                                        \
   "Usage: tarvish [--settings FILE] [MAZE]\n"                                \
+  "       tarvish [--settings FILE] --menu\n"                               \
   "       tarvish [--settings FILE] --random N [--seed S] [--save OUT.png]\n" \
   "       tarvish --check MAZE [--picture OUT.png] [--fix FIXED.png]\n"      \
+  "       tarvish --check-pack DIR\n"                                       \
   "       tarvish [--settings FILE] --write-settings\n"                      \
   "       tarvish --verify RUN|DIR [MAZE]\n"                                 \
   "       tarvish [--settings FILE] --replay RUN [MAZE] [--seek T]\n"       \
@@ -207,6 +233,10 @@ const char* helpText() {
          "cell on the image's border is an exit. MAZE is relative to the working\n"
          "directory.\n"
          "\n"
+         "  --menu              start at the title screen: the campaign, random mazes,\n"
+         "                      a maze image chosen in the game, the recent mazes, the\n"
+         "                      settings and the controls, all with the keyboard alone\n"
+         "                      (or the mouse); Escape in play opens the pause menu\n"
          "  --random N          play a fresh random maze of N x N cells (N odd, 5 to 2047),\n"
          "                      the start in the top-left room and one exit on the border,\n"
          "                      as far from the start as the maze allows. The seed is\n"
@@ -231,6 +261,11 @@ const char* helpText() {
          "                      changed, then check the copy (the status is the copy's).\n"
          "                      It never replaces MAZE unless FIXED.png is MAZE's own\n"
          "                      path, written exactly as MAZE is\n"
+         "  --check-pack DIR    check a pack of mazes (a folder with a pack.ini and its\n"
+         "                      images): every maze playable with a reachable way out, no\n"
+         "                      maze twice, par times that can be beaten and are no more\n"
+         "                      than an hour; exit status 0 when it is playable, 1 with\n"
+         "                      problems, 2 when the pack or a maze of it cannot be read\n"
          "  --settings FILE     read the settings from FILE instead of\n"
          "                      $XDG_CONFIG_HOME/tarvish/settings.ini\n"
          "                      (~/.config/tarvish/settings.ini without XDG_CONFIG_HOME)\n"

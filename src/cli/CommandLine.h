@@ -7,6 +7,8 @@
 // Allegro or OpenGL starts:
 //
 //   tarvish [--settings FILE] [MAZE]            play MAZE, or the shipped maze
+//   tarvish [--settings FILE] --menu            the title screen and its menus
+//   tarvish --check-pack DIR                    check a pack of mazes, no window
 //   tarvish [--settings FILE] --random N [--seed S]
 //                                               play a fresh random maze
 //   tarvish --random N [--seed S] --save OUT.png  write it instead, no window
@@ -26,7 +28,9 @@
 constexpr const char* kTarvishVersion = "1.0";
 
 struct CommandLine {
-  enum class Action { Play, Check, SaveRandom, Help, Version, WriteSettings, Verify, Replay, Error };
+  enum class Action {
+    Play, Menu, Check, CheckPack, SaveRandom, Help, Version, WriteSettings, Verify, Replay, Error
+  };
   Action action = Action::Play;
   std::string maze;     // empty: the shipped maze (playing only)
   std::string picture;  // --picture: where the checker draws the maze; empty for none
@@ -47,6 +51,8 @@ struct CommandLine {
   bool seekGiven = false;
   uint32_t seek = 0;
   std::string screenshot;
+  // --check-pack DIR: the pack's folder.
+  std::string pack;
 };
 
 // `args` are the arguments after the program's name. Options and the maze

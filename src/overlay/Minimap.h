@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "base/Palette.h"
 #include "gfx/GL.h"
 #include "gfx/GpuObjects.h"
 
@@ -23,6 +24,14 @@ MinimapWindow minimapWindow(int playerX, int playerY, int mazeWidth, int mazeHei
 // and unseen cells clear), and the player as an orange dot with a line
 // along its heading. Painted into a texture of
 // fixed size and drawn as one quad, so its cost does not grow with the maze.
+//
+// Each of the cells the player looks for has a shape as well as a colour,
+// so the map reads in grey scale and for any colour vision: the start a
+// light ring, a goal cell a dark diamond, an exit a dark frame, water light
+// waves. Where cells are too small for a shape (a large maze's 3 pixels),
+// the start, goals and exits get a 5-pixel sign over their cell instead. A
+// frame round the map shows the maze's extent: solid where the maze ends,
+// dashed where it goes on beyond the cells shown.
 class Minimap {
  public:
   static constexpr int kCells = 64;  // the window, in cells a side
@@ -35,10 +44,14 @@ class Minimap {
 
   std::vector<uint8_t> pixels;  // kPixels x kPixels, RGBA, the top row first
   MinimapWindow window;
+  // Which sides of the window are the maze's own edges (left, top, right,
+  // bottom), for the frame: painted with the window.
+  bool edge[4] = {};
   int pixelsPerCell = kMinPixelsPerCell;  // for the window painted last
   GpuTexture texture;
   GpuBuffer vertexBuffer;
   GpuBuffer uvBuffer;
+  GpuTexture frameInk, frameChalk;  // the frame's two colours
   ProgramUse shader;  // the overlay's program, borrowed
 
   Minimap() = default;
@@ -52,9 +65,11 @@ class Minimap {
   // order) is not 0; a null `seen` shows every cell. Needs no OpenGL.
   void paint(const std::vector<uint8_t>& cellKinds, const std::vector<uint8_t>* seen,
              int mazeWidth, int mazeHeight, const glm::vec3& position, const glm::vec3& heading,
-             float cellSize);
+             float cellSize, Palette palette = Palette::Standard);
   // Uploads what was painted and draws it, with the overlay's matrix, in
   // the top-right corner of an overlay `overlayWidth` units wide.
   void draw(const float* mvp, float overlayWidth);
+  // The frame round what draw() drew (after it), with the overlay's matrix.
+  void drawFrame(const float* mvp, float overlayWidth);
   void release();
 };

@@ -16,3 +16,12 @@ struct OverlayLayout {
 };
 
 OverlayLayout overlayLayout(int windowWidth, int windowHeight);
+// The same with the text made larger by `textScale` (the text size
+// setting, 1 to 2): every overlay unit that many times larger again, so the
+// text, the panels and the menus grow together and keep their proportions.
+OverlayLayout overlayLayout(int windowWidth, int windowHeight, float textScale);
+// `layout` made smaller, never below `base`'s scale, so that a box `width`
+// x `height` units of it fits the window with a margin: a panel too tall
+// for a small window at a large text size is drawn as large as it fits.
+OverlayLayout fitLayout(const OverlayLayout& layout, const OverlayLayout& base, float width,
+                        float height);

@@ -14,7 +14,8 @@ constexpr size_t kUvBytes = 2;  // a vertex's texture coordinates, a byte each
 // fading to nothing at the sides and toward the top. Black adds nothing.
 constexpr int kLightWidth = 32, kLightHeight = 64;
 
-void paintLight(std::vector<uint8_t>& rgba) {
+void paintLight(std::vector<uint8_t>& rgba, Palette palette) {
+  const Rgb light = markColours(palette).light;
   rgba.resize(static_cast<size_t>(kLightWidth) * kLightHeight * 4);
   for (int y = 0; y < kLightHeight; ++y) {
     float v = (static_cast<float>(y) + 0.5f) / kLightHeight;  // 0 at the foot (row 0 is v = 0)
@@ -24,9 +25,9 @@ void paintLight(std::vector<uint8_t>& rgba) {
       float across = 1.0f - std::abs(2.0f * u - 1.0f);
       float glow = rise * std::pow(across, 1.5f);
       uint8_t* p = &rgba[(static_cast<size_t>(y) * kLightWidth + x) * 4];
-      p[0] = static_cast<uint8_t>(std::lround(255.0f * std::min(1.0f, glow * 1.0f)));
-      p[1] = static_cast<uint8_t>(std::lround(255.0f * std::min(1.0f, glow * 0.78f)));
-      p[2] = static_cast<uint8_t>(std::lround(255.0f * std::min(1.0f, glow * 0.30f)));
+      p[0] = static_cast<uint8_t>(std::lround(255.0f * std::min(1.0f, glow * light.r / 255.0f)));
+      p[1] = static_cast<uint8_t>(std::lround(255.0f * std::min(1.0f, glow * light.g / 255.0f)));
+      p[2] = static_cast<uint8_t>(std::lround(255.0f * std::min(1.0f, glow * light.b / 255.0f)));
       p[3] = 255;
     }
   }
@@ -37,6 +38,7 @@ void paintLight(std::vector<uint8_t>& rgba) {
 void GoalMarkers::build(const std::vector<uint8_t>& cellKinds, int width, int height,
                         float cellSize) {
   cells.clear();
+  bands.clear();
   chunkStart.clear();
   markerCount = 0;
   if (width <= 0 || height <= 0 ||
@@ -46,9 +48,12 @@ void GoalMarkers::build(const std::vector<uint8_t>& cellKinds, int width, int he
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       auto kind = static_cast<CellKind>(cellKinds[static_cast<size_t>(y) * width + x]);
-      if (kind == CellKind::Goal || isExitCell(kind, x, y, width, height))
+      if (kind == CellKind::Goal || isExitCell(kind, x, y, width, height)) {
         cells.push_back(static_cast<uint32_t>(y) * static_cast<uint32_t>(width) +
                         static_cast<uint32_t>(x));
+        // A goal cell on the border is an exit too: its way out is the goal.
+        bands.push_back(kind == CellKind::Goal ? kGoalBands : 1);
+      }
     }
   markerCount = static_cast<int>(cells.size());
   if (markerCount == 0) return;
@@ -87,12 +92,14 @@ void GoalMarkers::makeVertices(size_t first, size_t end, std::vector<glm::vec3>&
     int x = static_cast<int>(cells[m] % static_cast<uint32_t>(box.width));
     int y = static_cast<int>(cells[m] / static_cast<uint32_t>(box.width));
     glm::vec3 c(static_cast<float>(x) * box.cellSize, 0.0f, static_cast<float>(y) * box.cellSize);
+    // The texture's v runs up the column once, or once a band (it repeats).
+    const uint8_t top = m < bands.size() ? bands[m] : 1;
     // Across x, then across z: each quad 1, 2, 3, 1, 3, 4, the texture's
     // foot (v = 0) on the floor.
     for (const glm::vec3 across : {glm::vec3(half, 0, 0), glm::vec3(0, 0, half)}) {
       const glm::vec3 up(0.0f, kHeight, 0.0f);
       const glm::vec3 p1 = c - across, p2 = c + across, p3 = c + across + up, p4 = c - across + up;
-      const std::array<uint8_t, 2> t1{0, 0}, t2{1, 0}, t3{1, 1}, t4{0, 1};
+      const std::array<uint8_t, 2> t1{0, 0}, t2{1, 0}, t3{1, top}, t4{0, top};
       for (const auto& [p, t] : {std::pair{p1, t1}, {p2, t2}, {p3, t3}, {p1, t1}, {p3, t3}, {p4, t4}}) {
         positions.push_back(p);
         uvs.insert(uvs.end(), t.begin(), t.end());
@@ -132,8 +139,19 @@ void GoalMarkers::upload(GLuint textureProgram) {
     uvBuffer.uploadPart(first * kVerticesEach * kUvBytes, uvs.data(), uvs.size());
   }
   std::vector<uint8_t> rgba;
-  paintLight(rgba);
+  paintLight(rgba, palette);
   light.create(kLightWidth, kLightHeight, rgba.data(), true);
+  // Repeating up the column: a goal cell's bands.
+  applyTextureSampling(light.name(), TextureSampling{true, true, false});
+}
+
+void GoalMarkers::setPalette(Palette next) {
+  if (next == palette) return;
+  palette = next;
+  if (light.name() == 0) return;
+  std::vector<uint8_t> rgba;
+  paintLight(rgba, palette);
+  light.update(rgba.data());
 }
 
 int GoalMarkers::select(const glm::mat4& clip, const int*& first, const int*& count) {
@@ -205,5 +223,6 @@ void GoalMarkers::release() {
   shader.forget();
   markerCount = 0;
   cells.clear();
+  bands.clear();
   chunkStart.clear();
 }

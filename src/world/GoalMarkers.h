@@ -4,12 +4,17 @@
 
 #include <glm/glm.hpp>
 
+#include "base/Palette.h"
 #include "gfx/GpuObjects.h"
 #include "world/MazeCulling.h"
 
 // The lights over the maze's ways out: a translucent column of warm light
 // rising from every exit and every goal cell to far above the walls, so the
-// player sees from afar where to go. Each column is two crossed upright
+// player sees from afar where to go. The two have shapes of their own, not
+// only a place: an exit's column fades smoothly from its foot, a goal
+// cell's is three bands stacked, each bright at its foot, so they tell
+// apart in grey scale and for any colour vision (and the palette setting
+// whitens the light, base/Palette.h). Each column is two crossed upright
 // quads through its cell's centre, drawn from both sides, added onto the
 // frame (additive blending: never darker, never hiding what is behind).
 //
@@ -35,6 +40,11 @@ class GoalMarkers {
   // the maze's own models (positions in world space, a texture, "varMVP"
   // and "varTextureSampler").
   void upload(GLuint textureProgram);
+  // The light's colour (the palette setting); repainted when uploaded.
+  void setPalette(Palette palette);
+  // How many bands a column has: 1 over an exit, kGoalBands over a goal cell.
+  static constexpr int kGoalBands = 3;
+  const std::vector<uint8_t>& bandsOf() const { return bands; }
   // The columns the view of `clip` (projection x view) can meet: their
   // vertex ranges, with first and count pointing at arrays this object owns
   // (valid until the next call). Allocates nothing.
@@ -54,6 +64,8 @@ class GoalMarkers {
  private:
   int markerCount = 0;
   std::vector<uint32_t> cells;
+  std::vector<uint8_t> bands;  // of each column: 1, or kGoalBands over a goal cell
+  Palette palette = Palette::Standard;
   MazeChunks box;                  // the maze's cells, boxes as high as the columns
   std::vector<uint32_t> chunkStart;  // per chunk, its first vertex; then the count
   VisibleChunks view;

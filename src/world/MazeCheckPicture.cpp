@@ -1,6 +1,7 @@
 #include "world/MazeCheckPicture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/CellKind.h"
@@ -8,8 +9,26 @@
 
 namespace {
 
+// The picture's colours in one palette (base/Palette.h): the standard one
+// is picture::'s; the colour-blind-safe one takes Okabe and Ito's.
+struct PicturePalette {
+  PictureColour kWall, kGrass, kStartFloor, kBlueFloor, kGoalFloor, kStart, kExit, kPath,
+      kUnreachable, kMeaningless, kTranslucent, kBackground, kText, kInk, kChalk;
+};
+constexpr PicturePalette kStandardPicture = {
+    picture::kWall,  picture::kGrass,       picture::kStartFloor,  picture::kBlueFloor,
+    picture::kGoalFloor, picture::kStart,   picture::kExit,        picture::kPath,
+    picture::kUnreachable, picture::kMeaningless, picture::kTranslucent, picture::kBackground,
+    picture::kText,  {20, 20, 20},          {250, 250, 250}};
+constexpr PicturePalette kSafePicture = {
+    picture::kWall,  picture::kGrass,       {213, 94, 0},          {0, 114, 178},
+    {240, 228, 66},  {255, 255, 255},       {0, 158, 115},         {86, 180, 233},
+    {230, 159, 0},   {204, 121, 167},       {255, 170, 210},       picture::kBackground,
+    picture::kText,  {20, 20, 20},          {250, 250, 250}};
+
 struct Canvas {
   CheckPicture& pic;
+  const PicturePalette& pal;
 
   // Fills pixels [x0, x1) x [y0, y1).
   void fill(int x0, int y0, int x1, int y1, PictureColour c) {
@@ -33,6 +52,28 @@ struct Canvas {
     int side = std::max(2, s / 2);
     for (int r = 0; r < side; ++r) fill(x + s - side + r, y + s - 1 - r, x + s, y + s - r, c);
   }
+  // Water: two light zigzag lines across the cell, a quarter and three
+  // quarters of the way down (never through its middle).
+  void waves(int x, int y, int s, PictureColour c) {
+    if (s < 8) return;
+    const int t = std::max(1, s / 12);
+    for (int row : {s / 4, (3 * s) / 4})
+      for (int px = 0; px < s; ++px) {
+        const int dy = (px / std::max(2, s / 6)) % 2;
+        fill(x + px, y + row - dy, x + px + 1, y + row - dy + t, c);
+      }
+  }
+  // A goal cell: a dark diamond's outline round the cell's middle (the
+  // middle itself keeps the cell's colour).
+  void diamond(int x, int y, int s, PictureColour c) {
+    if (s < 8) return;
+    const int r = s / 3, t = std::max(1, s / 12), m = s / 2;
+    for (int py = 0; py < s; ++py)
+      for (int px = 0; px < s; ++px) {
+        const int d = std::abs(px - m) + std::abs(py - m);
+        if (d <= r && d > r - t - 1) fill(x + px, y + py, x + px + 1, y + py + 1, c);
+      }
+  }
   void text(int x, int y, const char* words, int scale, PictureColour c) {
     for (const char* ch = words; *ch != '\0'; ++ch, x += kTinyGlyphAdvance * scale) {
       const uint8_t* glyph = tinyGlyph(*ch);
@@ -49,13 +90,13 @@ struct Canvas {
 int frameWidth(int s) { return std::max(1, s / 6); }
 int bandWidth(int s) { return std::max(2, s / 4); }
 
-PictureColour cellColour(const MazeCell& c, CellKind kind) {
+PictureColour cellColour(const PicturePalette& pal, const MazeCell& c, CellKind kind) {
   switch (kind) {
-    case CellKind::Wall: return picture::kWall;
-    case CellKind::Grass: return picture::kGrass;
-    case CellKind::Start: return picture::kStartFloor;
-    case CellKind::Blue: return picture::kBlueFloor;
-    case CellKind::Goal: return picture::kGoalFloor;
+    case CellKind::Wall: return pal.kWall;
+    case CellKind::Grass: return pal.kGrass;
+    case CellKind::Start: return pal.kStartFloor;
+    case CellKind::Blue: return pal.kBlueFloor;
+    case CellKind::Goal: return pal.kGoalFloor;
     case CellKind::Empty: break;
   }
   return {c.red, c.green, c.blue};  // a stray colour shows as itself
@@ -133,47 +174,52 @@ void layOut(CheckPicture& pic) {
 // One cell's mark drawn as a swatch, the way the maze's cells are drawn at
 // kLegendSwatch pixels a cell.
 void drawSwatch(Canvas& canvas, PixelRect r, LegendMark mark) {
+  const PicturePalette& pal = canvas.pal;
   const int s = r.width, t = frameWidth(s);
-  canvas.fill(r.x - 1, r.y - 1, r.x + s + 1, r.y + s + 1, picture::kText);  // its outline
-  PictureColour base = picture::kGrass;
+  canvas.fill(r.x - 1, r.y - 1, r.x + s + 1, r.y + s + 1, pal.kText);  // its outline
+  PictureColour base = pal.kGrass;
   switch (mark) {
-    case LegendMark::Wall: base = picture::kWall; break;
+    case LegendMark::Wall: base = pal.kWall; break;
     case LegendMark::StartFloor:
-    case LegendMark::Start: base = picture::kStartFloor; break;
-    case LegendMark::BlueFloor: base = picture::kBlueFloor; break;
-    case LegendMark::GoalFloor: base = picture::kGoalFloor; break;
+    case LegendMark::Start: base = pal.kStartFloor; break;
+    case LegendMark::BlueFloor: base = pal.kBlueFloor; break;
+    case LegendMark::GoalFloor: base = pal.kGoalFloor; break;
     case LegendMark::Meaningless: base = {150, 150, 150}; break;  // some colour of the maze's own
     default: break;
   }
   canvas.fill(r.x, r.y, r.x + s, r.y + s, base);
+  if (mark == LegendMark::BlueFloor) canvas.waves(r.x, r.y, s, pal.kChalk);
+  if (mark == LegendMark::GoalFloor) canvas.diamond(r.x, r.y, s, pal.kInk);
   switch (mark) {
-    case LegendMark::Start: canvas.ring(r.x, r.y, s, t, t, picture::kStart); break;
-    case LegendMark::Exit: canvas.ring(r.x, r.y, s, 0, t, picture::kExit); break;
+    case LegendMark::Start: canvas.ring(r.x, r.y, s, t, t, pal.kStart); break;
+    case LegendMark::Exit: canvas.ring(r.x, r.y, s, 0, t, pal.kExit); break;
     case LegendMark::Path: {
       int band = bandWidth(s), lo = (s - band) / 2;
-      canvas.fill(r.x, r.y + lo, r.x + s, r.y + lo + band, picture::kPath);
+      canvas.fill(r.x, r.y + lo, r.x + s, r.y + lo + band, pal.kPath);
       break;
     }
     case LegendMark::Unreachable:
-      canvas.fill(r.x + t, r.y + t, r.x + s - t, r.y + s - t, picture::kUnreachable);
+      canvas.fill(r.x + t, r.y + t, r.x + s - t, r.y + s - t, pal.kUnreachable);
       break;
-    case LegendMark::Meaningless: canvas.ring(r.x, r.y, s, 0, t, picture::kMeaningless); break;
-    case LegendMark::Translucent: canvas.corner(r.x, r.y, s, picture::kTranslucent); break;
+    case LegendMark::Meaningless: canvas.ring(r.x, r.y, s, 0, t, pal.kMeaningless); break;
+    case LegendMark::Translucent: canvas.corner(r.x, r.y, s, pal.kTranslucent); break;
     default: break;
   }
 }
 
 void drawLegend(Canvas& canvas) {
+  const PicturePalette& pal = canvas.pal;
   const CheckPicture& pic = canvas.pic;
   for (size_t k = 0; k < std::size(kLegend); ++k) {
     PixelRect swatch = legendSwatch(pic, k);
     drawSwatch(canvas, swatch, kLegend[k].mark);
     canvas.text(swatch.x + kLegendSwatch + kTextGap, swatch.y + (kLegendSwatch - kTextHeight) / 2,
-                kLegend[k].text, kLegendTextScale, picture::kText);
+                kLegend[k].text, kLegendTextScale, pal.kText);
   }
 }
 
 void drawMaze(Canvas& canvas, const std::vector<MazeCell>& cells, const MazeReport& report) {
+  const PicturePalette& pal = canvas.pal;
   const int w = report.width, h = report.height, s = canvas.pic.scale;
   const bool hasStart = report.start.kind != MazeStart::Kind::None;
   auto isStart = [&](int x, int y) { return hasStart && x == report.start.x && y == report.start.y; };
@@ -184,13 +230,13 @@ void drawMaze(Canvas& canvas, const std::vector<MazeCell>& cells, const MazeRepo
         size_t i = static_cast<size_t>(y) * w + x;
         CellKind kind = classifyCell(cells[i]);
         uint8_t marks = report.cellMarks[i];
-        PictureColour c = cellColour(cells[i], kind);
-        if (isStart(x, y)) c = picture::kStart;
-        else if (isExitCell(kind, x, y, w, h) || kind == CellKind::Goal) c = picture::kExit;
-        else if (marks & kCellOnPath) c = picture::kPath;
-        else if (kind == CellKind::Empty) c = picture::kMeaningless;
-        else if (isFloorKind(kind) && !(marks & kCellReached)) c = picture::kUnreachable;
-        else if (cells[i].alpha < 255) c = picture::kTranslucent;
+        PictureColour c = cellColour(canvas.pal, cells[i], kind);
+        if (isStart(x, y)) c = pal.kStart;
+        else if (isExitCell(kind, x, y, w, h) || kind == CellKind::Goal) c = pal.kExit;
+        else if (marks & kCellOnPath) c = pal.kPath;
+        else if (kind == CellKind::Empty) c = pal.kMeaningless;
+        else if (isFloorKind(kind) && !(marks & kCellReached)) c = pal.kUnreachable;
+        else if (cells[i].alpha < 255) c = pal.kTranslucent;
         canvas.fill(x * s, y * s, x * s + s, y * s + s, c);
       }
     return;
@@ -201,10 +247,11 @@ void drawMaze(Canvas& canvas, const std::vector<MazeCell>& cells, const MazeRepo
     for (int x = 0; x < w; ++x) {
       size_t i = static_cast<size_t>(y) * w + x;
       CellKind kind = classifyCell(cells[i]);
-      canvas.fill(x * s, y * s, x * s + s, y * s + s, cellColour(cells[i], kind));
-      if (kind == CellKind::Empty) canvas.ring(x * s, y * s, s, 0, t, picture::kMeaningless);
+      canvas.fill(x * s, y * s, x * s + s, y * s + s, cellColour(canvas.pal, cells[i], kind));
+      if (kind == CellKind::Blue) canvas.waves(x * s, y * s, s, pal.kChalk);
+      if (kind == CellKind::Empty) canvas.ring(x * s, y * s, s, 0, t, pal.kMeaningless);
       else if (isFloorKind(kind) && !(report.cellMarks[i] & kCellReached))
-        canvas.fill(x * s + t, y * s + t, x * s + s - t, y * s + s - t, picture::kUnreachable);
+        canvas.fill(x * s + t, y * s + t, x * s + s - t, y * s + s - t, pal.kUnreachable);
     }
 
   // The paths: a band through the centres, each step joining two cells.
@@ -215,7 +262,7 @@ void drawMaze(Canvas& canvas, const std::vector<MazeCell>& cells, const MazeRepo
       CellPos a = (*path)[k], b = k + 1 < path->size() ? (*path)[k + 1] : (*path)[k];
       int x0 = std::min(a.x, b.x) * s + lo, y0 = std::min(a.y, b.y) * s + lo;
       int x1 = std::max(a.x, b.x) * s + lo + band, y1 = std::max(a.y, b.y) * s + lo + band;
-      canvas.fill(x0, y0, x1, y1, picture::kPath);
+      canvas.fill(x0, y0, x1, y1, pal.kPath);
     }
 
   // Exits and goal cells get a frame on their edge, the start a ring just
@@ -225,14 +272,15 @@ void drawMaze(Canvas& canvas, const std::vector<MazeCell>& cells, const MazeRepo
     for (int x = 0; x < w; ++x) {
       CellKind kind = classifyCell(cells[static_cast<size_t>(y) * w + x]);
       if (kind == CellKind::Goal || isExitCell(kind, x, y, w, h))
-        canvas.ring(x * s, y * s, s, 0, t, picture::kExit);
+        canvas.ring(x * s, y * s, s, 0, t, pal.kExit);
+      if (kind == CellKind::Goal) canvas.diamond(x * s, y * s, s, pal.kInk);
     }
-  if (hasStart) canvas.ring(report.start.x * s, report.start.y * s, s, t, t, picture::kStart);
+  if (hasStart) canvas.ring(report.start.x * s, report.start.y * s, s, t, t, pal.kStart);
   if (report.translucentCount > 0)
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
         if (cells[static_cast<size_t>(y) * w + x].alpha < 255)
-          canvas.corner(x * s, y * s, s, picture::kTranslucent);
+          canvas.corner(x * s, y * s, s, pal.kTranslucent);
 }
 
 }  // namespace
@@ -252,7 +300,9 @@ PixelRect legendSwatch(const CheckPicture& pic, size_t index) {
           pic.legend.y + kPadding + row * kRowHeight, kLegendSwatch, kLegendSwatch};
 }
 
-CheckPicture drawCheckPicture(const std::vector<MazeCell>& cells, const MazeReport& report) {
+CheckPicture drawCheckPicture(const std::vector<MazeCell>& cells, const MazeReport& report,
+                              Palette palette) {
+  const PicturePalette& pal = palette == Palette::ColourBlindSafe ? kSafePicture : kStandardPicture;
   CheckPicture pic;
   const int w = report.width, h = report.height;
   if (w <= 0 || h <= 0 || cells.size() != static_cast<size_t>(w) * h ||
@@ -263,9 +313,9 @@ CheckPicture drawCheckPicture(const std::vector<MazeCell>& cells, const MazeRepo
   pic.mazeHeight = h * pic.scale;
   layOut(pic);
   pic.rgb.resize(static_cast<size_t>(pic.width) * pic.height * 3);
-  Canvas canvas{pic};
+  Canvas canvas{pic, pal};
   if (pic.hasLegend()) {
-    canvas.fill(0, 0, pic.width, pic.height, picture::kBackground);
+    canvas.fill(0, 0, pic.width, pic.height, pal.kBackground);
     drawLegend(canvas);
   }
   drawMaze(canvas, cells, report);

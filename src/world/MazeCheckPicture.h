@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "base/Palette.h"
 #include "world/MazeCheck.h"
 
 // The level checker's picture: the maze scaled up so a cell can be seen,
@@ -94,5 +95,10 @@ PixelRect legendSwatch(const CheckPicture& pic, size_t index);
 // a ring inside the frame, unreachable floor an inner square, the path a
 // band through the cells' centres, a pixel whose alpha is below 255 a
 // corner. Below that a cell is one flat colour: start, exit, path, stray
-// colour, unreachable, translucent, in that order of precedence.
-CheckPicture drawCheckPicture(const std::vector<MazeCell>& cells, const MazeReport& report);
+// colour, unreachable, translucent, in that order of precedence. From a
+// scale of 8 up, water (blue floor) carries light waves and a goal cell a
+// dark diamond, so start, goal, exit and water each show in grey scale too.
+// `palette`: the colour-blind-safe palette recolours the cells and marks
+// (the [view] palette setting).
+CheckPicture drawCheckPicture(const std::vector<MazeCell>& cells, const MazeReport& report,
+                              Palette palette = Palette::Standard);

@@ -32,9 +32,11 @@ if [ -z "${TARVISH_E2E_XVFB:-}" ]; then
 fi
 
 WORK=$(mktemp -d /tmp/tarvish_e2e_XXXXXX)
-# Best times and settings go to the test's own folder, never the user's.
+# Best times, settings and the menu's state go to the test's own folder,
+# never the user's.
 export XDG_DATA_HOME="$WORK/data"
 export XDG_CONFIG_HOME="$WORK/config"
+export XDG_STATE_HOME="$WORK/state"
 trap 'e2e_cleanup' EXIT
 # Where errexit ends the test, the command that failed is named first.
 set -o errtrace

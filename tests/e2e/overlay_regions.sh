@@ -49,3 +49,19 @@ OVERLAY_CONTROLS=400x300+200+150      # F1's fifteen lines of controls
 OVERLAY_LOADING_BOX=160x20+320+300     # the panel's middle: its box round the line of what is being done
 OVERLAY_LOADING_BAR_TOP=360x2+220+390  # the top of the bar's light frame
 OVERLAY_LOADING_BARE=100x100+20+480    # bare dark blue, left of and below the bar
+
+# The title screen's menus (src/app/MenuView.h, src/app/TitleScreen.cpp) at
+# 800 x 600 and a text size of 100 %: the game's name at the top, then a
+# box of HEADING lines, the list's lines in view (ROWS) and FOOT lines, 26
+# apart, centred in the room below the name (110 down; the last 26 rows of
+# the window are the notices'). overlay_menu_row_y ROWS HEADING FOOT ROW:
+# the middle of line ROW (from 0) of those in view, where a click chooses it.
+overlay_menu_row_y() {
+  local rows=$1 heading=$2 foot=$3 row=$4 hh=0 fh=0 box top
+  [ "$heading" -gt 0 ] && hh=$((26 * heading + 10))
+  [ "$foot" -gt 0 ] && fh=$((26 * foot + 10))
+  box=$((32 + hh + fh + 26 * rows))
+  top=$((110 + (464 - box) / 2))
+  [ "$top" -ge 118 ] || top=118
+  echo $((top + 16 + hh + 26 * row + 13))
+}

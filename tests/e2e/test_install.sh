@@ -29,7 +29,7 @@ e2e_expect_assets "$P/share/tarvish"
 out=$(desktop-file-validate "$P/share/applications/tarvish.desktop" 2>&1) ||
   fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
-grep -qx 'Exec=tarvish' "$P/share/applications/tarvish.desktop" || fail "the entry does not run tarvish"
+grep -qx 'Exec=tarvish --menu' "$P/share/applications/tarvish.desktop" || fail "the entry does not run tarvish --menu"
 grep -qx 'Icon=tarvish' "$P/share/applications/tarvish.desktop" || fail "the entry does not name the icon"
 
 # The manual is the one in docs/, compressed; it renders without a warning

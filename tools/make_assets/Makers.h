@@ -9,6 +9,7 @@
 namespace assets {
 
 bool makeMaze(AssetFolder& out);       // Maze.cpp: the shipped level
+bool makeCampaign(AssetFolder& out);   // Campaign.cpp: the campaign's pack of mazes
 bool makeSandstone(AssetFolder& out);  // Walls.cpp: the wall texture
 bool makeGrass(AssetFolder& out);      // Grass.cpp: the floors, green, red and blue
 bool makeIcon(AssetFolder& out);       // Icon.cpp: the window icon

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   std::printf("make_assets: writing into %s/assets\n", root.c_str());
   bool ok = true;
   ok = assets::makeMaze(out) && ok;
+  ok = assets::makeCampaign(out) && ok;
   ok = assets::makeSandstone(out) && ok;
   ok = assets::makeGrass(out) && ok;
   ok = assets::makeIcon(out) && ok;
