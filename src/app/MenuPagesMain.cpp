@@ -275,36 +275,30 @@ class MainPage : public MenuPage {
   void enter(Game& game, MenuScreen&) override {
     foot = {"Arrows and Enter choose, the mouse too; Escape quits"};
     MenuPlay& m = game.menu;
-    std::vector<MenuItem> items;
-    const bool campaign = !m.packs.empty() && m.packs[0].shipped;
-    if (campaign) {
-      // Where the campaign stands, from the progress alone: the first maze
-      // whose hash the progress does not hold is found when its list opens;
-      // here the count of finished mazes says where to go on.
-      const MazePack& p = m.packs[0];
-      size_t done = 0;
-      for (const CampaignProgress::Entry& e : m.progress.entries)
-        if (e.pack == p.key) ++done;
-      done = std::min(done, p.mazes.size());
-      if (done < p.mazes.size())
-        items.push_back({(done == 0 ? "Start the campaign: 1. " : "Go on with the campaign: " +
-                                                                     std::to_string(done + 1) + ". ") +
-                             p.mazes[done].name, "", kContinue});
-      items.push_back({"Campaign", std::to_string(done) + " of " + std::to_string(p.mazes.size()) +
-                                       " finished", kCampaign});
-      next = done;
+    if (!m.packs.empty() && m.packs[0].shipped) {
+      // Where the campaign stands is what its list shows: which of its
+      // mazes the progress holds by their hashes, so a progress written
+      // for other mazes (a pack changed since) opens nothing ahead. The
+      // shipped pack's images are small and read at once; a larger one
+      // on a thread, the line following as they are read.
+      std::vector<std::string> paths;
+      uintmax_t bytes = 0;
+      for (const PackMaze& maze : m.packs[0].mazes) {
+        paths.push_back(maze.path);
+        std::error_code ignored;
+        const uintmax_t size = std::filesystem::file_size(maze.path, ignored);
+        bytes += ignored ? 0 : size;
+      }
+      if (bytes <= kReadAtOnceBytes)
+        survey.startNow(std::move(paths));
+      else
+        survey.start(std::move(paths));
     }
-    for (size_t i = campaign ? 1 : 0; i < m.packs.size(); ++i)
-      items.push_back({"Pack: " + m.packs[i].title, std::to_string(m.packs[i].mazes.size()) + " mazes",
-                       kPackBase + static_cast<int>(i)});
-    items.push_back({"Random maze", "", kRandom});
-    items.push_back({"Open a maze image", "", kBrowse});
-    items.push_back({"Recent mazes", "", kRecent});
-    if (editorScreenMaker() != nullptr) items.push_back({"Edit a maze", "", kEdit});
-    items.push_back({"Settings", "", kSettings});
-    items.push_back({"Controls", "", kControls});
-    items.push_back({"Quit", "", kQuit});
-    menu.setItems(std::move(items));
+    build(game);
+  }
+
+  void tick(Game& game, MenuScreen&) override {
+    if (survey.poll()) build(game);
   }
 
   void choose(Game& game, MenuScreen& screen, const MenuItem& item) override {
@@ -343,7 +337,44 @@ class MainPage : public MenuPage {
   }
 
  private:
+  static constexpr uintmax_t kReadAtOnceBytes = 512 * 1024;
   size_t next = 0;
+  MazeSurvey survey;
+
+  void build(Game& game) {
+    MenuPlay& m = game.menu;
+    std::vector<MenuItem> items;
+    const bool campaign = !m.packs.empty() && m.packs[0].shipped;
+    next = 0;
+    if (campaign) {
+      const MazePack& p = m.packs[0];
+      const PackStates states = packStates(finishedTicks(game, p, survey.results()), parsOf(p));
+      next = p.mazes.size();
+      for (size_t i = 0; i < states.states.size(); ++i)
+        if (states.states[i] == PackMazeState::Open) {
+          next = i;
+          break;
+        }
+      const size_t done = static_cast<size_t>(states.finished);
+      if (next < p.mazes.size())
+        items.push_back({(done == 0 && next == 0 ? "Start the campaign: 1. "
+                                                 : "Go on with the campaign: " + std::to_string(next + 1) + ". ") +
+                             p.mazes[next].name, "", kContinue});
+      items.push_back({"Campaign", std::to_string(done) + " of " + std::to_string(p.mazes.size()) +
+                                       " finished", kCampaign});
+    }
+    for (size_t i = campaign ? 1 : 0; i < m.packs.size(); ++i)
+      items.push_back({"Pack: " + m.packs[i].title, std::to_string(m.packs[i].mazes.size()) + " mazes",
+                       kPackBase + static_cast<int>(i)});
+    items.push_back({"Random maze", "", kRandom});
+    items.push_back({"Open a maze image", "", kBrowse});
+    items.push_back({"Recent mazes", "", kRecent});
+    if (editorScreenMaker() != nullptr) items.push_back({"Edit a maze", "", kEdit});
+    items.push_back({"Settings", "", kSettings});
+    items.push_back({"Controls", "", kControls});
+    items.push_back({"Quit", "", kQuit});
+    menu.setItems(std::move(items));
+  }
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "GlTestMain.h"
 #include "SteppedGame.h"
 #include "TempFiles.h"
+#include "app/MazeSurvey.h"
 #include "app/MenuPlay.h"
 #include "app/MenuView.h"
 #include "app/TitleScreen.h"
@@ -124,4 +125,36 @@ TEST(MenuText, HeadingAndFootWrapToTheBox) {
   // The narrowest box there is: every line still ends.
   const MenuGeometry tiny = menuGeometry(1.0f, 100000.0f, 0.0f, menu, heading, foot, said);
   EXPECT_GT(tiny.bottom, tiny.top);
+}
+
+// The title's first line goes on where the campaign's list says it stands:
+// at the first open maze, by the mazes' hashes in the progress. A progress
+// of mazes that are not the pack's (a pack changed since, a hand-made
+// file) opens nothing ahead.
+TEST_F(MenuFrameTest, TheCampaignGoesOnAtTheFirstOpenMaze) {
+  setenv("XDG_DATA_HOME", (scratchDir() / "data").c_str(), 1);
+  captureStdout([&] {
+    game.showScreen(makeTitleScreen(game));
+    game.carryOutScreenChange();
+  });
+  auto* title = dynamic_cast<MenuScreen*>(game.screen.get());
+  ASSERT_NE(title, nullptr);
+  ASSERT_FALSE(game.menu.packs.empty());
+  const MazePack& pack = game.menu.packs[0];
+  ASSERT_GE(pack.mazes.size(), 3u);
+  auto firstLine = [&] {
+    title->top().enter(game, *title);
+    return title->top().menu.items.at(0).label;
+  };
+  EXPECT_EQ(firstLine(), "Start the campaign: 1. " + pack.mazes[0].name);
+
+  // Two mazes finished, none of them this pack's.
+  game.menu.progress.entries = {{pack.key, 0x1111, 600}, {pack.key, 0x2222, 600}};
+  EXPECT_EQ(firstLine(), "Start the campaign: 1. " + pack.mazes[0].name);
+  EXPECT_EQ(title->top().menu.items.at(1).value, "0 of " + std::to_string(pack.mazes.size()) + " finished");
+
+  // The first maze finished: the second is next.
+  game.menu.progress.entries.push_back({pack.key, surveyMaze(pack.mazes[0].path).hash, 600});
+  EXPECT_EQ(firstLine(), "Go on with the campaign: 2. " + pack.mazes[1].name);
+  EXPECT_EQ(title->top().menu.items.at(1).value, "1 of " + std::to_string(pack.mazes.size()) + " finished");
 }

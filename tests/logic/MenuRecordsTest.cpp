@@ -61,7 +61,9 @@ TEST(CampaignProgressFile, ReadsOnlyWhatItWrites) {
     std::vector<CampaignProgress::Entry> entries;
     int bad = 0;
     EXPECT_EQ(CampaignProgress::parse(c.text, entries, bad), c.ok) << c.what;
-    if (!c.ok) EXPECT_EQ(bad, c.badLine) << c.what;
+    if (!c.ok) {
+      EXPECT_EQ(bad, c.badLine) << c.what;
+    }
   }
   std::vector<CampaignProgress::Entry> entries;
   int bad = 0;
