@@ -13,6 +13,7 @@ enum class LevelChange : uint8_t {
   None,
   Next,    // after escaping a random maze: the same size, the next seed
   Reload,  // the maze image played was saved over
+  Edited,  // the editor's maze, its cells handed over in the source: played from its start
 };
 
 // The level being played: what it is made from, the image watched for

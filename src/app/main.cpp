@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/EditorCommand.h"
 #include "app/Game.h"
 #include "app/Panels.h"
 #include "app/RunFile.h"
@@ -173,6 +174,9 @@ int main(int argc, char** argv) {
       return finishOutput(runVerifyCommand(command.run, command.maze), 2);
     case CommandLine::Action::Replay:
       return playReplay(command, executablePath());
+    case CommandLine::Action::Edit:
+      setAssetRoot(findAssetRoot(executablePath()));
+      return runEditCommand(command, loadSettings(settingsPathOf(command), !command.settings.empty()));
     case CommandLine::Action::SaveRandom:
     case CommandLine::Action::Play:
       break;

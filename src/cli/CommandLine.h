@@ -13,6 +13,9 @@
 //   tarvish --check MAZE [--picture OUT.png] [--fix FIXED.png]
 //                                               check a maze image, no window;
 //                                               mend a copy of it
+//   tarvish [--settings FILE] --edit MAZE.png [--size W H]
+//                                               edit a maze image (a new one
+//                                               if it is not there)
 //   tarvish [--settings FILE] --write-settings  write a file of the defaults
 //   tarvish --verify RUN|DIR [MAZE]             play run files again, no
 //                                               window: do they hold?
@@ -26,7 +29,7 @@
 constexpr const char* kTarvishVersion = "1.0";
 
 struct CommandLine {
-  enum class Action { Play, Check, SaveRandom, Help, Version, WriteSettings, Verify, Replay, Error };
+  enum class Action { Play, Check, SaveRandom, Help, Version, WriteSettings, Verify, Replay, Edit, Error };
   Action action = Action::Play;
   std::string maze;     // empty: the shipped maze (playing only)
   std::string picture;  // --picture: where the checker draws the maze; empty for none
@@ -47,6 +50,10 @@ struct CommandLine {
   bool seekGiven = false;
   uint32_t seek = 0;
   std::string screenshot;
+  // --edit MAZE.png: the maze opened in the editor (in `maze`); --size W H:
+  // the size of a new one, when MAZE.png is not there.
+  bool sizeGiven = false;
+  int newWidth = 0, newHeight = 0;
 };
 
 // `args` are the arguments after the program's name. Options and the maze

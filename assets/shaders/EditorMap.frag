@@ -1,0 +1,116 @@
+#version 330 core
+// The maze editor's map, drawn as the level checker draws its picture
+// (src/world/MazeCheckPicture.cpp): each cell in its colour, with the
+// checker's marks. Every pixel finds its own cell, so only the pixels in
+// view cost anything, however large the maze.
+//
+// The cells and the marks are integer textures holding the maze's cells
+// one after another, row after row, wrapped at layoutWidth texels: a maze
+// of any shape the game takes fits in one texture.
+
+uniform usampler2D cellTexture;  // red, green, blue, alpha as the image has them
+uniform usampler2D markTexture;  // the live check's marks (world/MazeEditCheck.h)
+uniform int layoutWidth;
+uniform ivec2 mazeSize;
+uniform ivec2 origin;      // the window pixel of cell (0, 0)'s top-left corner, from the top
+uniform int windowHeight;
+uniform int zoomPixels;    // zoomPixels window pixels show zoomCells cells
+uniform int zoomCells;
+uniform ivec2 startCell;   // where the player starts; (-1, -1) for nowhere
+// Wall, grass, red floor, blue floor, goal floor, then the marks: start,
+// exit or goal, path, out of reach, means nothing, alpha below 255.
+uniform vec3 palette[11];
+
+out vec4 color;
+
+const uvec3 kKinds[5] = uvec3[5](uvec3(0u, 0u, 0u), uvec3(255u, 255u, 255u), uvec3(255u, 0u, 0u),
+                                 uvec3(0u, 0u, 255u), uvec3(255u, 255u, 0u));
+const int kEmpty = 5;
+
+ivec2 texelOf(ivec2 cell) {
+    int i = cell.y * mazeSize.x + cell.x;
+    return ivec2(i % layoutWidth, i / layoutWidth);
+}
+
+int kindOf(uvec3 c) {
+    for (int k = 0; k < 5; ++k)
+        if (c == kKinds[k]) return k;
+    return kEmpty;
+}
+
+// Within 8 steps of a meaningful colour on every channel: the checker's near miss.
+bool nearMiss(uvec3 c) {
+    for (int k = 0; k < 5; ++k) {
+        ivec3 d = abs(ivec3(c) - ivec3(kKinds[k]));
+        if (max(d.x, max(d.y, d.z)) <= 8) return true;
+    }
+    return false;
+}
+
+// A square ring `thickness` pixels wide, `inset` pixels inside the edge of
+// an s-pixel cell; p is the pixel within the cell.
+bool inRing(ivec2 p, int s, int inset, int thickness) {
+    int lo = inset, hi = s - inset;
+    if (p.x < lo || p.y < lo || p.x >= hi || p.y >= hi) return false;
+    return p.x < lo + thickness || p.y < lo + thickness || p.x >= hi - thickness || p.y >= hi - thickness;
+}
+
+void main() {
+    ivec2 pixel = ivec2(int(gl_FragCoord.x), windowHeight - 1 - int(gl_FragCoord.y));
+    ivec2 rel = pixel - origin;
+    if (rel.x < 0 || rel.y < 0) discard;
+    ivec2 cell = (rel * zoomCells) / zoomPixels;
+    if (cell.x >= mazeSize.x || cell.y >= mazeSize.y) discard;
+
+    uvec4 raw = texelFetch(cellTexture, texelOf(cell), 0);
+    uint marks = texelFetch(markTexture, texelOf(cell), 0).r;
+    int kind = kindOf(raw.rgb);
+    bool floor = kind >= 1 && kind <= 4;
+    bool border = cell.x == 0 || cell.y == 0 || cell.x == mazeSize.x - 1 || cell.y == mazeSize.y - 1;
+    bool exitOrGoal = (floor && border) || kind == 4;
+    bool reached = (marks & 1u) != 0u;
+    bool onPath = (marks & 2u) != 0u;
+    bool isStart = cell == startCell;
+    vec3 c = kind != kEmpty ? palette[kind] : vec3(raw.rgb) / 255.0;
+
+    int s = zoomPixels / zoomCells;
+    if (s < 4) {
+        // Too small for shapes: one colour a cell, the picture's order.
+        if (isStart) c = palette[5];
+        else if (exitOrGoal) c = palette[6];
+        else if (onPath) c = palette[7];
+        else if (kind == kEmpty) c = palette[9];
+        else if (floor && !reached) c = palette[8];
+        else if (raw.a < 255u) c = palette[10];
+        color = vec4(c, 1.0);
+        return;
+    }
+
+    ivec2 p = rel - cell * s;
+    int t = max(1, s / 6);
+    int band = max(2, s / 4);
+    int lo = (s - band) / 2;
+    bool centreX = p.x >= lo && p.x < lo + band;
+    bool centreY = p.y >= lo && p.y < lo + band;
+    if (kind == kEmpty) {
+        // A frame; a near miss also a dot, the one the checker's --fix mends.
+        if (inRing(p, s, 0, t) || (nearMiss(raw.rgb) && centreX && centreY)) c = palette[9];
+    } else if (floor && !reached && p.x >= t && p.y >= t && p.x < s - t && p.y < s - t) {
+        c = palette[8];
+    }
+    if (onPath) {
+        bool on = (centreX && centreY) ||
+                  (centreY && (marks & 4u) != 0u && p.x >= lo) ||
+                  (centreY && (marks & 8u) != 0u && p.x < lo + band) ||
+                  (centreX && (marks & 16u) != 0u && p.y >= lo) ||
+                  (centreX && (marks & 32u) != 0u && p.y < lo + band);
+        if (on) c = palette[7];
+    }
+    if (exitOrGoal && inRing(p, s, 0, t)) c = palette[6];
+    if (isStart && inRing(p, s, t, t)) c = palette[5];
+    if (raw.a < 255u && p.x + p.y >= 2 * s - 1 - max(2, s / 2)) c = palette[10];
+    // A faint line along each cell's top and left once cells are large
+    // enough to count.
+    if (s >= 12 && (p.x == 0 || p.y == 0)) c *= 0.88;
+    color = vec4(c, 1.0);
+}
