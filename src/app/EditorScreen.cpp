@@ -148,6 +148,7 @@ void EditorScreen::takeChanges() {
     report = std::move(newest);
     reportRevision = revision;
     haveReport = true;
+    ++reportsTaken;
     marksToDraw = true;
   }
   if (saveCheckToSay && haveReport && reportRevision >= savedRevision) {

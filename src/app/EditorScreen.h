@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -72,6 +73,7 @@ class EditorScreen : public GameScreen {
   MazeReport report;             // the newest the check made
   uint64_t reportRevision = 0;   // the maze's revision it is of
   bool haveReport = false;
+  uint64_t reportsTaken = 0;     // reports taken so far
   EditorView view;
   EditPaint paint = EditPaint::Wall;
   EditTool tool = EditTool::Brush;
@@ -134,7 +136,8 @@ class EditorScreen : public GameScreen {
   void addPointerFrame(std::vector<EditorQuad>& quads) const;
   void addShape(std::vector<EditorQuad>& quads) const;
   void addBars(std::vector<EditorQuad>& quads, int windowWidth, int windowHeight) const;
-  std::vector<std::string> statusLines() const;
+  // The status lines, made again only when what they say changed.
+  const std::array<std::string, kStatusLines>& statusLines();
 
   Opening opening;
   bool isOpen = false;
@@ -165,6 +168,26 @@ class EditorScreen : public GameScreen {
   bool marksToDraw = false;
   std::unique_ptr<EditorDrawing> drawing;
   std::vector<EditorQuad> quads;  // kept, so a frame allocates little
+
+  // The status lines as last made, and what they were made from: a frame
+  // with nothing changed draws them again without making a string.
+  struct StatusMadeFrom {
+    bool made = false;
+    EditorView::Cell hover;
+    MazeCell cell;
+    EditTool tool = EditTool::Brush;
+    EditPaint paint = EditPaint::Wall;
+    int zoomStep = -1, width = 0, height = 0;
+    uint64_t revision = 0, savedRevision = 0, reportsTaken = 0;
+    bool haveReport = false;
+    int64_t redCount = 0;
+    EditorPrompt::Asks asks = EditorPrompt::Asks::Nothing;
+    std::string promptText, message, path;
+  };
+  bool statusCurrent() const;
+  void rememberStatus();
+  std::array<std::string, kStatusLines> status;
+  StatusMadeFrom statusFrom;
 
   // The playtest.
   Playtest playing = Playtest::None;

@@ -103,8 +103,45 @@ void EditorScreen::addBars(std::vector<EditorQuad>& out, int w, int h) const {
   }
 }
 
-std::vector<std::string> EditorScreen::statusLines() const {
-  std::vector<std::string> lines(kStatusLines);
+bool EditorScreen::statusCurrent() const {
+  const StatusMadeFrom& f = statusFrom;
+  if (!f.made || f.hover.x != hover.x || f.hover.y != hover.y || f.tool != tool || f.paint != paint ||
+      f.zoomStep != view.zoomStep() || f.width != edit.width() || f.height != edit.height() ||
+      f.revision != edit.revision() || f.savedRevision != savedRevision || f.haveReport != haveReport ||
+      f.reportsTaken != reportsTaken || f.redCount != edit.redCount() || f.asks != prompt.asks ||
+      f.promptText != prompt.text || f.message != message || f.path != path)
+    return false;
+  if (!hover.valid()) return true;
+  const MazeCell& c = edit.at(hover.x, hover.y);
+  return f.cell.red == c.red && f.cell.green == c.green && f.cell.blue == c.blue && f.cell.alpha == c.alpha;
+}
+
+void EditorScreen::rememberStatus() {
+  StatusMadeFrom& f = statusFrom;
+  f.made = true;
+  f.hover = hover;
+  if (hover.valid()) f.cell = edit.at(hover.x, hover.y);
+  f.tool = tool;
+  f.paint = paint;
+  f.zoomStep = view.zoomStep();
+  f.width = edit.width();
+  f.height = edit.height();
+  f.revision = edit.revision();
+  f.savedRevision = savedRevision;
+  f.haveReport = haveReport;
+  f.reportsTaken = reportsTaken;
+  f.redCount = edit.redCount();
+  f.asks = prompt.asks;
+  f.promptText = prompt.text;
+  f.message = message;
+  f.path = path;
+}
+
+const std::array<std::string, EditorScreen::kStatusLines>& EditorScreen::statusLines() {
+  if (statusCurrent()) return status;
+  rememberStatus();
+  std::array<std::string, kStatusLines>& lines = status;
+  for (std::string& line : lines) line.clear();
   // What is under the pointer, the tool, the zoom, the maze and its file.
   std::string& first = lines[0];
   if (hover.valid()) first = cellText(hover.x, hover.y, edit.at(hover.x, hover.y)) + "   ";
@@ -132,7 +169,7 @@ std::vector<std::string> EditorScreen::statusLines() const {
     lines[3] = start;
   else if (current)
     lines[3] = mendText(report);
-  return lines;
+  return status;
 }
 
 void EditorScreen::drawEditor(Game& game) {
@@ -182,7 +219,7 @@ void EditorScreen::drawEditor(Game& game) {
     const Rect r = buttonRect(i);
     text.printAt(kButtonLabels[i], static_cast<float>(r.x + (i < kEditPaints ? 20 : 6)), static_cast<float>(r.y + 1), mvp);
   }
-  const std::vector<std::string> lines = statusLines();
+  const std::array<std::string, kStatusLines>& lines = statusLines();
   for (int i = 0; i < kStatusLines; ++i)
     text.printAt(lines[static_cast<size_t>(i)].c_str(), 6.0f,
                  static_cast<float>(h - kStatusHeight + 2 + i * kStatusLineHeight), mvp);

@@ -4,7 +4,10 @@
 // colour a cell.
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
 #include "GlTestMain.h"
+#include "app/EditorScreen.h"
+#include "app/Game.h"
 #include "app/EditorDrawing.h"
 #include "world/MazeCheckPicture.h"
 #include "world/MazeEdit.h"
@@ -142,4 +145,46 @@ TEST(EditorDrawing, AnEditedCellIsSentAgainAndALongMazeWraps) {
   EXPECT_EQ(at(frame, 6, 5), (Pixel{grass.red, grass.green, grass.blue}));
   EXPECT_EQ(at(frame, 0, 5), (Pixel{wall.red, wall.green, wall.blue}));
   EXPECT_EQ(at(frame, 32, 32), (Pixel{0, 0, 0}));  // past the maze's 32 pixels
+}
+
+// The whole editor up on the game, its frames drawn as the game draws them:
+// once the maze is shown and checked, with the pointer over a cell and
+// nothing changing, a tick and a frame allocate nothing (the status lines
+// are only made again when what they say changes).
+TEST(EditorDrawing, TheEditorsTicksAndFramesAllocateNothing) {
+  Game& game = testGame();
+  captureStdout([&] { game.gui.init(game.guiProgram); });
+  EditorScreen::Opening opening;
+  opening.path = "unsaved.png";
+  opening.width = 41;
+  opening.height = 41;
+  opening.cells = MazeEdit::newMazeCells(41, 41);
+  auto screen = std::make_unique<EditorScreen>(std::move(opening));
+  EditorScreen& editor = *screen;
+  game.showScreen(std::move(screen));
+  game.carryOutScreenChange();
+  ALLEGRO_EVENT tick{};
+  tick.type = ALLEGRO_EVENT_TIMER;
+  ALLEGRO_EVENT move{};
+  move.type = ALLEGRO_EVENT_MOUSE_AXES;
+  move.mouse.x = 400;
+  move.mouse.y = 300;
+  auto step = [&] {
+    game.handleEvent(tick);
+    game.drawFrame();
+  };
+  captureStdout([&] {
+    step();
+    game.handleEvent(move);
+    editor.check.waitForReport();
+    for (int i = 0; i < 5; ++i) step();
+  });
+  ASSERT_TRUE(editor.haveReport);
+  ASSERT_TRUE(editor.pointerCell().valid());
+  const size_t before = allocationCount();
+  for (int i = 0; i < 30; ++i) step();
+  EXPECT_EQ(allocationCount() - before, 0u);
+  EXPECT_TRUE(glErrors().empty());
+  game.showScreen(nullptr);
+  game.carryOutScreenChange();
 }
