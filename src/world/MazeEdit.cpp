@@ -140,9 +140,10 @@ void MazeEdit::keep(Step&& step) {
 }
 
 void MazeEdit::forgetOldest() {
-  size_t drop = 0;
-  while (heldBytes > kHistoryBytes && done.size() - drop > 1) heldBytes -= done[drop++].bytes();
-  if (drop > 0) done.erase(done.begin(), done.begin() + static_cast<std::ptrdiff_t>(drop));
+  while (heldBytes > kHistoryBytes && done.size() > 1) {
+    heldBytes -= done.front().bytes();
+    done.pop_front();
+  }
 }
 
 bool MazeEdit::openOwnStep() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <unordered_set>
 #include <vector>
 
@@ -159,7 +160,10 @@ class MazeEdit {
   int mazeWidth = 0, mazeHeight = 0;
   std::vector<MazeCell> grid;
   std::unordered_set<uint32_t> reds;
-  std::vector<Step> done, undone;  // undo and redo, the newest last
+  // Undo and redo, the newest last. A deque, so forgetting the oldest step
+  // of a full history costs that step alone, not a move of every other.
+  std::deque<Step> done;
+  std::vector<Step> undone;
   Step current;
   bool stepOpen = false;
   size_t heldBytes = 0;
