@@ -22,7 +22,9 @@ CollisionGrid perfectMazeGrid(int size) {
   return grid;
 }
 
-// A tick with W held, walking the player back and forth along its corridor.
+// A tick with W held, walking the player back and forth along its corridor,
+// its run recorded as in play: a run of ten minutes at a time, started
+// again, so the recording's memory is the one a player's runs reuse.
 void Tick(benchmark::State& state) {
   int size = static_cast<int>(state.range(0));
   Game game{NoRun{}};
@@ -33,11 +35,13 @@ void Tick(benchmark::State& state) {
   game.player.position = glm::vec3(6, 0, 6);
   game.player.boxCenter = glm::vec3(6, 1, 6);
   game.onKeyDown(ALLEGRO_KEY_W);
+  game.recorder.begin(game.runStart());
   size_t allocations = heapAllocations();
   int64_t ticks = 0;
   for (auto _ : state) {
     game.tick();
     if (++ticks % 120 == 0) game.cameraYaw += 3.14159f;  // turn round now and then
+    if (ticks % RunRecorder::kFirstTicks == 0) game.recorder.begin(game.runStart());
   }
   state.counters["allocations/tick"] =
       static_cast<double>(heapAllocations() - allocations) / static_cast<double>(ticks);

@@ -30,7 +30,7 @@ mkdir -p "$artifacts"
 logs=$(mktemp -d /tmp/tarvish_fuzz_XXXXXX)
 trap 'rm -rf "$logs"' EXIT
 jobs=$(nproc 2>/dev/null || echo 2)
-targets=(maze_scan maze_check model_import image_decode)
+targets=(maze_scan maze_check model_import image_decode run_file)
 
 # Runs one fuzzer; its output goes to $logs/TARGET.log and its exit status
 # to $logs/TARGET.status.

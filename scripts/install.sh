@@ -13,11 +13,7 @@ case "$prefix" in
   *) prefix="$PWD/$prefix" ;;  # relative to where it was run
 esac
 cd "$(dirname "$0")/.."
-./scripts/setup.sh play
-
-jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTARVISH_BENCH=OFF >/dev/null
-cmake --build build-release -j"$jobs" --target tarvish
+./scripts/build_release.sh
 
 # The deepest folder of the prefix that exists already is the one that must
 # take the new files.

@@ -14,7 +14,10 @@
 # build/bench/write_maze 2047 7 maze.png). Run after a build of the game and
 # the benchmarks (cmake --build build --target tarvish benchmarks).
 # TARVISH_GAME names another game binary to measure (another build, for
-# comparing).
+# comparing); TARVISH_FPS_ASSETS another assets folder for it (an earlier
+# build's). With TARVISH_FPS_HOLD=1 the left button is held down from
+# start-up on (the particles' stream). The game's CPU time (all its
+# threads, the renderer's included) is given a frame, over the same seconds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # In an X server of its own, started the one way every test and script
@@ -49,7 +52,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cp -r "$root/assets" "$work/"
+cp -r "${TARVISH_FPS_ASSETS:-$root/assets}" "$work/assets"
 if [ -n "$maze" ]; then cp "$maze" "$work/assets/mazes/maze_02.png"; fi
 
 (cd "$work" && exec env LD_PRELOAD="$counter" \
@@ -63,20 +66,33 @@ if ! [[ $skip =~ ^[1-9][0-9]{0,2}$ ]]; then
 fi
 # One line a second once the game draws; wait for start-up and the seconds.
 lines=$((seconds + skip))
-for _ in $(seq 1 $(( (seconds + 180) * 10 ))); do
-  [ -f "$work/swaps.txt" ] && [ "$(wc -l <"$work/swaps.txt")" -ge "$lines" ] && break
-  kill -0 "$game" 2>/dev/null || { echo "measure_fps: the game ended"; cat "$work/game.log"; exit 1; }
-  sleep 0.1
-done
+hold=${TARVISH_FPS_HOLD:-}
+if [ -n "$hold" ]; then
+  window=$(xdotool search --sync --name '^Tarvish Game$' | head -n 1)
+  xdotool mousemove --window "$window" 400 300 mousedown 1
+fi
+# The game's CPU seconds (user and system, every thread) from /proc.
+cpuSeconds() { awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$game/stat"; }
+waitLines() {
+  for _ in $(seq 1 $(( (seconds + 180) * 10 ))); do
+    [ -f "$work/swaps.txt" ] && [ "$(wc -l <"$work/swaps.txt")" -ge "$1" ] && return
+    kill -0 "$game" 2>/dev/null || { echo "measure_fps: the game ended"; cat "$work/game.log"; exit 1; }
+    sleep 0.05
+  done
+}
+waitLines "$skip"
+cpuStart=$(cpuSeconds)
+waitLines "$lines"
+cpuEnd=$(cpuSeconds)
 [ "$(wc -l <"$work/swaps.txt" 2>/dev/null || echo 0)" -ge "$lines" ] || { echo "measure_fps: too few frames"; exit 1; }
 
 # "T s: N swaps, R per second": the rate from line SKIP to line SKIP + SECONDS.
-head -n "$lines" "$work/swaps.txt" | tail -n "$((seconds + 1))" | awk -v s="$seconds" '
+head -n "$lines" "$work/swaps.txt" | tail -n "$((seconds + 1))" | awk -v s="$seconds" -v c="$cpuStart" -v e="$cpuEnd" -v held="${hold:+ (button held)}" '
   { t[NR] = $1; n[NR] = $3; r[NR] = $5 }
   END {
     min = r[2]; for (i = 3; i <= NR; ++i) if (r[i] < min) min = r[i];
-    printf "%.1f frames/s over %.1f s after start-up (slowest second %.1f)\n",
-           (n[NR] - n[1]) / (t[NR] - t[1]), t[NR] - t[1], min
+    printf "%.1f frames/s over %.1f s after start-up (slowest second %.1f)", (n[NR] - n[1]) / (t[NR] - t[1]), t[NR] - t[1], min
+    printf ", CPU %.1f ms a frame%s\n", (e - c) * 1000 / (n[NR] - n[1]), held
   }'
 
 window=$(xdotool search --name '^Tarvish Game$' 2>/dev/null | head -n 1 || true)

@@ -15,11 +15,7 @@ case "$#:${1:-}" in
   *) echo "Usage: $0 [MAZE]" >&2; exit 2 ;;
 esac
 cd "$(dirname "$0")/.."
-./scripts/setup.sh play
-
-jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTARVISH_BENCH=OFF >/dev/null
-cmake --build build-release -j"$jobs" --target tarvish
+./scripts/build_release.sh
 
 if [ -n "${DISPLAY:-}" ]; then
   exec ./build-release/tarvish ${maze[@]+"${maze[@]}"}

@@ -3,7 +3,8 @@
 #
 #   setup.sh play   what building and playing needs (play.sh runs this),
 #                   including the virtual X server its demo plays in when
-#                   there is no display
+#                   there is no display, and making the Debian package
+#                   (package.sh)
 #   setup.sh test   that and everything the tests, benchmarks, fuzzing and
 #                   the asset generator need (test.sh runs this); the
 #                   default
@@ -23,6 +24,9 @@ play=(
   # play.sh without a display: the demo in a virtual X server, driven with
   # real input, its screenshots
   xvfb xauth xdotool imagemagick
+  # package.sh: CPack finds the game's dependencies with dpkg-shlibdeps and
+  # file
+  dpkg-dev file
 )
 test=(
   # the end-to-end tests' own X clients and screenshots
@@ -35,6 +39,8 @@ test=(
   python3
   # the install test: the desktop entry's validator and the manual's reader
   desktop-file-utils man-db groff-base
+  # the package test: its checker and that of the AppStream metadata
+  lintian appstream
   # the asset generator renders its font from this
   fonts-freefont-ttf
   # fuzzing: clang with libFuzzer and the sanitizer runtimes

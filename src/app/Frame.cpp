@@ -61,7 +61,9 @@ void Game::drawWorld() {
   if (sceneStack.size() > 1 && sceneStack[1] != nullptr)
     sceneStack[1]->markers.draw(projection * view);
   particles.setMatrices(projection, view);
-  particles.draw();  // blended over what is already there
+  // Blended over what is already there, at half the window's resolution
+  // against the world's depth (overlay/ParticleLayer.h).
+  particleLayer.draw(particles, windowWidth, windowHeight);
 }
 
 void Game::drawGhost() {

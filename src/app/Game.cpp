@@ -15,6 +15,7 @@
 #include "base/PrintablePath.h"
 #include "base/Screen.h"
 #include "base/Seams.h"
+#include "app/StartupWarmup.h"
 #include "gfx/AssetPreload.h"
 #include "gfx/GLErrors.h"
 #include "gfx/ShaderLoader.h"
@@ -55,11 +56,17 @@ void Game::startAndPlay() {
   // One heap for every thread: what start-up's threads read is freed into
   // the heap the game goes on using, not kept in heaps of their own.
   mallopt(M_ARENA_MAX, 1);
+  // Before anything of X: it makes Xlib safe for its thread.
+  shaderWarmup.start(startupPrograms(), startupDraws(level.source.largeLevel()));
   preloadStartupFiles();  // read on a second thread while the window opens
   startLevelLoad();       // and the maze read and scanned on a third
   if (initialize() != 0) return;
   counters.started = true;
   setDefaults();
+  // The ticks begin while the last of the level is made, so the first is
+  // due as the event loop begins instead of a tick's wait later; a load
+  // that has to wait holds the timer still meanwhile (TimerHeld).
+  al_start_timer(timer);
   loadScene();
   startupFiles.stop();  // everything start-up read ahead is loaded or dropped
   // What start-up's threads decoded, imported and scanned is freed, but the

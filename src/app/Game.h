@@ -25,10 +25,12 @@
 #include "app/TickInput.h"
 #include "app/WindowState.h"
 #include "gfx/AssetPreload.h"
+#include "gfx/ShaderWarmup.h"
 #include "gfx/GL.h"
 #include "overlay/Gui.h"
 #include "overlay/OverlayLayout.h"
 #include "overlay/Panel.h"
+#include "overlay/ParticleLayer.h"
 #include "overlay/ParticleSystem.h"
 #include "world/Entity.h"
 #include "world/FollowCamera.h"
@@ -96,12 +98,17 @@ class Game {
   glm::mat4 view{1.0f};
   Gui gui;
   ParticleSystem particles;
+  // Where the particles are drawn: at half resolution, laid over the frame.
+  ParticleLayer particleLayer;
   Player player;
   Model skyboxModel;
 
   // Start-up's model and images, read on a second thread while the window
   // opens; stopped once the first level stands.
   AssetPreload startupFiles;
+  // The first frames' draws rehearsed on a context of its own while the
+  // window opens, so their compiled code waits in Mesa's shader cache.
+  ShaderWarmup shaderWarmup;
   // The level being played and the way to the next: what it is made from,
   // the image watched for saves, the change asked for, its loading.
   Level level;

@@ -89,6 +89,7 @@ void Game::loadScene() {
   loadLevel();
   buildSkybox(500.0f);
   particles.init(particleProgram);
+  particleLayer.init(guiProgram);
   fillParticleColors(particles.colors);
   makeOverlay();  // unless a loading screen made it already
 }

@@ -43,6 +43,13 @@ struct LevelSource {
   // False when it cannot be read, with the reason (see
   // describeMazeLoadFailure) in `reason`.
   bool preload(const LoadedImage& header, std::string& reason);
+  // Whether this level is made behind the loading screen: a random maze of
+  // more than kReadBeforeWindowCells cells, or a maze image named that the
+  // reading before the window opened left for later.
+  bool largeLevel() const {
+    if (isRandom()) return int64_t{randomSize} * randomSize > kReadBeforeWindowCells;
+    return !path.empty() && !hasPreloaded;
+  }
   // Whether a maze of this header is read behind the loading screen.
   static bool isLarge(const LoadedImage& header) {
     return header.result == ImageLoadResult::Loaded &&

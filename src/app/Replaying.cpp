@@ -135,7 +135,11 @@ bool Game::onReplayKey(int keycode) {
   Replay& r = replay;
   switch (keycode) {
     case ALLEGRO_KEY_P:
-      r.paused = !r.paused;
+      // The game's own pause (the focus went elsewhere) goes on first.
+      if (panels.paused)
+        resumeGame();
+      else
+        r.paused = !r.paused;
       return true;
     case ALLEGRO_KEY_OPENBRACE:
       r.speed = std::max(Replay::kSlowest, r.speed - 1);

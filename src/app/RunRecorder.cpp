@@ -4,6 +4,12 @@
 
 void RunRecorder::begin(const RunStart& from) {
   runStart = from;
+  if (recordedInputs.capacity() < kFirstTicks) {
+    // Taken and touched now, as a level begins, so the run's ticks write
+    // into memory that is there (a fresh page costs its first writer).
+    recordedInputs.resize(kFirstTicks);
+    recordedChecksums.resize(kFirstTicks);
+  }
   recordedInputs.clear();
   recordedChecksums.clear();
 }

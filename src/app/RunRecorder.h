@@ -8,9 +8,10 @@
 
 // The run being played, as it can be played again: the input of every tick
 // from the run's first (its start, R, a new level) and the checksum of the
-// state each tick led to. Memory for ten minutes is taken at the first
-// tick recorded and kept from run to run; a longer run grows it in large
-// steps, never a tick at a time.
+// state each tick led to. Memory for ten minutes is taken when the first
+// run begins (or at its first tick, for a run recorded without a beginning)
+// and kept from run to run; a longer run grows it in large steps, never a
+// tick at a time.
 class RunRecorder {
  public:
   static constexpr size_t kFirstTicks = 10 * 60 * 60;

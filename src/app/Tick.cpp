@@ -8,7 +8,6 @@
 #include "app/Game.h"
 #include "app/RunArchive.h"
 #include "base/AssetPaths.h"
-#include "base/Hash.h"
 #include "cli/CommandLine.h"
 #include "world/Collision.h"
 #include "world/FollowCamera.h"
@@ -247,19 +246,29 @@ void Game::beginRunAt(const RunStart& s) {
 }
 
 uint64_t Game::simulationChecksum() const {
-  uint64_t h = kFnvOffset;
-  auto add = [&h](const auto& value) { h = fnv1a(&value, sizeof value, h); };
-  for (const glm::vec3* v : {&player.position, &player.boxCenter, &player.direction, &cameraPosition,
-                             &cameraDirection, &cameraRight, &cameraUp})
-    add(*v);
-  add(cameraYaw);
-  add(cameraPitch);
-  add(followCamera.distance);
-  add(zoom);
-  const uint8_t flags = static_cast<uint8_t>(firstPerson | freeCamera << 1 | freeCameraPlayerControl << 2 |
-                                             session.run.started << 3 | session.run.won() << 4);
-  add(flags);
-  add(session.run.ticks);
+  // The state's bits 32 at a time, mixed a 64-bit word at a time: every
+  // tick pays for it, so a few dozen cycles, not a byte at a time. The
+  // camera's direction and its right and up come from its yaw and pitch.
+  uint32_t words[18] = {};
+  size_t n = 0;
+  auto put = [&](float f) { std::memcpy(&words[n++], &f, sizeof f); };
+  for (const glm::vec3* v : {&player.position, &player.boxCenter, &player.direction, &cameraPosition}) {
+    put(v->x);
+    put(v->y);
+    put(v->z);
+  }
+  put(cameraYaw);
+  put(cameraPitch);
+  put(followCamera.distance);
+  put(zoom);
+  words[n++] = static_cast<uint32_t>(firstPerson | freeCamera << 1 | freeCameraPlayerControl << 2 |
+                                     session.run.started << 3 | session.run.won() << 4);
+  words[n++] = session.run.ticks;
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (size_t i = 0; i < n; i += 2) {
+    h = (h ^ (words[i] | static_cast<uint64_t>(words[i + 1]) << 32)) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 29;
+  }
   return h;
 }
 

@@ -46,16 +46,18 @@ bool openglEntryPointsReady() {
       (void*)glDisableVertexAttribArray, (void*)glVertexAttribPointer,
       (void*)glVertexAttribDivisor, (void*)glDrawArraysInstanced,
       (void*)glGenerateMipmap, (void*)glActiveTexture, (void*)glIsProgram,
+      (void*)glUniform2f, (void*)glGenFramebuffers, (void*)glBindFramebuffer,
+      (void*)glDeleteFramebuffers, (void*)glFramebufferTexture2D,
+      (void*)glFramebufferRenderbuffer, (void*)glCheckFramebufferStatus,
+      (void*)glGetFramebufferAttachmentParameteriv, (void*)glGenRenderbuffers,
+      (void*)glBindRenderbuffer, (void*)glRenderbufferStorage, (void*)glDeleteRenderbuffers,
+      (void*)glBlitFramebuffer,
   };
   for (const void* entry : needed)
     if (entry == nullptr) return false;
   return true;
 }
 
-namespace {
-
-// Opens a shader file and assembles its source; false when it cannot be
-// opened or is not a regular file (a pipe or /dev/zero would never end).
 bool readShaderFile(const char* path, std::string& source) {
   std::FILE* file = openRegularFile(path, "r");
   if (file == nullptr) return false;
@@ -63,6 +65,9 @@ bool readShaderFile(const char* path, std::string& source) {
   std::fclose(file);
   return true;
 }
+
+namespace {
+
 
 void compileShader(GLuint shader, const char* path, const std::string& source) {
   std::printf("Compiling shader: %s\n", printablePath(path).c_str());

@@ -10,6 +10,10 @@
 // gives an empty text.
 std::string assembleShaderSource(std::FILE* file);
 
+// Opens a shader file and assembles its source; false when it cannot be
+// opened or is not a regular file (a pipe or /dev/zero would never end).
+bool readShaderFile(const char* path, std::string& source);
+
 // The info-log rule of the loader: a log whose reported length is greater
 // than `moreThan` is fetched into a zero-filled buffer of length + 1 bytes
 // and printed on a line of its own. Shaders use 1, programs 0 (a program

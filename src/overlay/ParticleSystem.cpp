@@ -47,6 +47,8 @@ void ParticleSystem::init(GLuint particleProgram) {
   cameraRightLocation = shader.find("varCameraRight");
   cameraUpLocation = shader.find("varCameraUp");
   vpLocation = shader.find("varVP");
+  eyeLocation = shader.find("varEye");
+  nearFadeLocation = shader.find("varNearFade");
   texture.samplerLocation = shader.sampler;
 }
 
@@ -181,6 +183,9 @@ void ParticleSystem::draw() {
   glUniform3f(cameraUpLocation, view[0][1], view[1][1], view[2][1]);
   glm::mat4 vp = projection * view;
   glUniformMatrix4fv(vpLocation, 1, GL_FALSE, &vp[0][0]);
+  const glm::vec3 eye(glm::inverse(view)[3]);
+  glUniform3f(eyeLocation, eye.x, eye.y, eye.z);
+  glUniform2f(nearFadeLocation, hideWithin, fadeWithin);
 
   glEnableVertexAttribArray(3);
   glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer.name());

@@ -46,6 +46,15 @@ class ParticleSystem {
   GLint cameraRightLocation = -1;
   GLint cameraUpLocation = -1;
   GLint vpLocation = -1;
+  GLint eyeLocation = -1;
+  GLint nearFadeLocation = -1;
+  // Particles fade out as they come near the eye, as the player's model
+  // does (world/FollowCamera.h): whole from fadeWithin away, not drawn
+  // within hideWithin. A particle at the eye would cover the whole view
+  // many times over, the stream's costliest pixels, and show nothing but
+  // a blur.
+  float hideWithin = 0.5f;
+  float fadeWithin = 2.0f;
   Texture texture;
   GpuVertexArray vertexArray;
   GpuBuffer billboardBuffer;

@@ -105,6 +105,19 @@ e2e_copy_assets() {
   echo "$dir"
 }
 
+# Fails unless the folder $1 (an installed game's share/tarvish) holds every
+# file of the game's data, byte for byte, and nothing else.
+e2e_expect_assets() {
+  (cd "$REPO_ROOT" && find assets -type f | sort) >"$WORK/source_assets.txt"
+  (cd "$1" && find . -type f | sed 's|^\./||' | sort) >"$WORK/installed_assets.txt"
+  diff "$WORK/source_assets.txt" "$WORK/installed_assets.txt" >/dev/null ||
+    fail "the installed data differs from assets/: $(diff "$WORK/source_assets.txt" "$WORK/installed_assets.txt" | head -n 5 || true)"
+  local f
+  while IFS= read -r f; do
+    cmp -s "$REPO_ROOT/$f" "$1/$f" || fail "$f was installed changed"
+  done <"$WORK/source_assets.txt"
+}
+
 # Starts the game with its working directory $1 and the arguments after it,
 # standard input empty, and waits for its window and its first frame, up to
 # a minute (a maze of millions of cells in the sanitizer build on a busy

@@ -1,8 +1,10 @@
 # Installing: `cmake --install` into a fresh prefix (with a space in its
-# name) lays out the game, its data, the desktop entry, the icons and the
-# manual page; the entry passes desktop-file-validate, the manual renders
-# without a warning, and the installed game runs from another folder: its
-# version, and a short game that finds every file of its own.
+# name) lays out the game, its data, the desktop entry and its AppStream
+# metadata, the icons, the manual page (compressed) and the copyright and
+# changelog files; the entry passes desktop-file-validate, the manual
+# renders without a warning, and the installed game runs from another
+# folder: its version, and a short game that finds every file of its own.
+# (The Debian package made of the same rules: test_package.sh.)
 source "$(dirname "$0")/lib.sh" "$@"
 
 BUILD=$(dirname "$GAME")  # the game is built at the top of its build tree
@@ -11,7 +13,8 @@ cmake --install "$BUILD" --prefix "$P" >"$WORK/install.txt" 2>&1 ||
   fail "cmake --install failed: $(tail -n 5 "$WORK/install.txt")"
 
 [ -x "$P/bin/tarvish" ] || fail "no executable $P/bin/tarvish"
-for f in share/applications/tarvish.desktop share/man/man6/tarvish.6; do
+for f in share/applications/tarvish.desktop share/metainfo/io.github.tarvish.tarvish.metainfo.xml \
+         share/man/man6/tarvish.6.gz share/doc/tarvish/copyright share/doc/tarvish/changelog.gz; do
   [ -f "$P/$f" ] || fail "not installed: $f"
 done
 for size in 32 48 64 128 256; do
@@ -19,14 +22,7 @@ for size in 32 48 64 128 256; do
   [ -f "$icon" ] || fail "no ${size}x${size} icon"
   [ "$(identify -format '%m %w %h' "$icon")" = "PNG $size $size" ] || fail "the ${size}x${size} icon is not a PNG of that size"
 done
-# Every file of the game's data, byte for byte, and nothing else.
-(cd "$REPO_ROOT" && find assets -type f | sort) >"$WORK/source_assets.txt"
-(cd "$P/share/tarvish" && find . -type f | sed 's|^\./||' | sort) >"$WORK/installed_assets.txt"
-diff "$WORK/source_assets.txt" "$WORK/installed_assets.txt" >/dev/null ||
-  fail "the installed data differs from assets/: $(diff "$WORK/source_assets.txt" "$WORK/installed_assets.txt" | head -n 5)"
-while IFS= read -r f; do
-  cmp -s "$REPO_ROOT/$f" "$P/share/tarvish/$f" || fail "$f was installed changed"
-done <"$WORK/source_assets.txt"
+e2e_expect_assets "$P/share/tarvish"
 
 # The desktop entry is valid (the validator prints nothing for a clean one)
 # and names the installed executable and icon.
@@ -36,8 +32,11 @@ out=$(desktop-file-validate "$P/share/applications/tarvish.desktop" 2>&1) ||
 grep -qx 'Exec=tarvish' "$P/share/applications/tarvish.desktop" || fail "the entry does not run tarvish"
 grep -qx 'Icon=tarvish' "$P/share/applications/tarvish.desktop" || fail "the entry does not name the icon"
 
-# The manual renders without a warning and covers what it must.
-MANWIDTH=80 man --warnings -l "$P/share/man/man6/tarvish.6" >"$WORK/man.txt" 2>"$WORK/man_err.txt" ||
+# The manual is the one in docs/, compressed; it renders without a warning
+# and covers what it must.
+zcat "$P/share/man/man6/tarvish.6.gz" | cmp -s - "$REPO_ROOT/docs/tarvish.6" ||
+  fail "the installed manual is not docs/tarvish.6"
+MANWIDTH=80 man --warnings -l "$P/share/man/man6/tarvish.6.gz" >"$WORK/man.txt" 2>"$WORK/man_err.txt" ||
   fail "man -l failed: $(cat "$WORK/man_err.txt")"
 [ ! -s "$WORK/man_err.txt" ] || fail "man -l warned: $(cat "$WORK/man_err.txt")"
 for heading in NAME SYNOPSIS OPTIONS CONTROLS "MAZE IMAGES" FILES "EXIT STATUS"; do

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "overlay/ParticleLayer.h"
+#include "world/FollowCamera.h"
+
 #include "base/Seams.h"
 #include "overlay/ParticleSystem.h"
 
@@ -172,4 +177,43 @@ TEST(ParticleColors, FiftyOneRecordsFrom256Draws) {
   EXPECT_EQ(colors[4], glm::vec4(4, 42, 150, 5 / 3));
   EXPECT_EQ(colors[49], glm::vec4(49, 72, 150, 50 / 3));
   EXPECT_EQ(colors[50], glm::vec4(230, 193, 150, 231 / 3));  // draw 231
+}
+
+// The rectangle the particles' layer is drawn in: round each particle's
+// square as the lens shows it, clipped to the window; the whole window for
+// a particle nearer than the near plane; nothing without a particle in view.
+TEST(ParticleBoundsTest, TheSquaresAsTheLensShowsThem) {
+  const glm::mat4 projection = glm::perspective(glm::radians(45.0f), 800.0f / 600.0f, 0.1f, 500.0f);
+  const glm::mat4 view = glm::lookAt(glm::vec3(0, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
+  // One particle of size 1 straight ahead, 10 away: 1 / (2 tan 22.5 * 10)
+  // of the height, 72.4 pixels, centred.
+  const float ahead[4] = {0, 0, -10, 1};
+  ParticleBounds box = particleBounds(ahead, 1, projection, view, 800, 600);
+  EXPECT_EQ(box.x0, 400 - 37 - 2);
+  EXPECT_EQ(box.x1, 400 + 37 + 2);
+  EXPECT_EQ(box.y0, 300 - 37 - 2);
+  EXPECT_EQ(box.y1, 300 + 37 + 2);
+  // Two: the rectangle round both; one off the window's side is clipped.
+  const float two[8] = {0, 0, -10, 1, 6, 0, -10, 1};
+  box = particleBounds(two, 2, projection, view, 800, 600);
+  EXPECT_EQ(box.x0, 400 - 37 - 2);
+  EXPECT_EQ(box.x1, 800);
+  // Behind the eye, or nearer than the near plane: the whole window.
+  const float behind[4] = {0, 0, 0.05f, 1};
+  box = particleBounds(behind, 1, projection, view, 800, 600);
+  EXPECT_EQ(box.x0, 0);
+  EXPECT_EQ(box.y0, 0);
+  EXPECT_EQ(box.x1, 800);
+  EXPECT_EQ(box.y1, 600);
+  // Out of view to the side, or none at all: nothing.
+  const float aside[4] = {100, 0, -10, 1};
+  EXPECT_TRUE(particleBounds(aside, 1, projection, view, 800, 600).empty());
+  EXPECT_TRUE(particleBounds(ahead, 0, projection, view, 800, 600).empty());
+}
+
+// The particles fade near the eye where the player's model does.
+TEST(ParticleBoundsTest, ParticlesFadeWhereThePlayersModelDoes) {
+  ParticleSystem particles;
+  EXPECT_EQ(particles.hideWithin, FollowCamera::kHideDistance);
+  EXPECT_EQ(particles.fadeWithin, FollowCamera::kFadeDistance);
 }
