@@ -6,7 +6,14 @@
 //
 // The cells and the marks are integer textures holding the maze's cells
 // one after another, row after row, wrapped at layoutWidth texels: a maze
-// of any shape the game takes fits in one texture.
+// of any shape the game takes fits in one texture. A maze no wider than a
+// texture row is laid out as it is (layoutWidth is its width), and then a
+// cell is its own texel.
+//
+// The software renderer runs this for every pixel of the map, eight at a
+// time; it has no vector integer division, so nothing per pixel divides:
+// the cell is found by a multiply in floats, the cell's shape comes in
+// uniforms, and only a wrapped layout divides.
 
 uniform usampler2D cellTexture;  // red, green, blue, alpha as the image has them
 uniform usampler2D markTexture;  // the live check's marks (world/MazeEditCheck.h)
@@ -14,8 +21,11 @@ uniform int layoutWidth;
 uniform ivec2 mazeSize;
 uniform ivec2 origin;      // the window pixel of cell (0, 0)'s top-left corner, from the top
 uniform int windowHeight;
-uniform int zoomPixels;    // zoomPixels window pixels show zoomCells cells
-uniform int zoomCells;
+uniform int zoomCells;     // cells a window pixel, 1 from one pixel a cell up
+uniform float cellsPerPixel;  // 1 / pixels a cell, from one pixel a cell up
+// Pixels a cell (1 when zoomed out further), the frames' thickness, the
+// path's band and where the band starts in the cell.
+uniform ivec4 cellShape;
 uniform ivec2 startCell;   // where the player starts; (-1, -1) for nowhere
 // Wall, grass, red floor, blue floor, goal floor, then the marks: start,
 // exit or goal, path, out of reach, means nothing, alpha below 255.
@@ -28,6 +38,7 @@ const uvec3 kKinds[5] = uvec3[5](uvec3(0u, 0u, 0u), uvec3(255u, 255u, 255u), uve
 const int kEmpty = 5;
 
 ivec2 texelOf(ivec2 cell) {
+    if (layoutWidth == mazeSize.x) return cell;
     int i = cell.y * mazeSize.x + cell.x;
     return ivec2(i % layoutWidth, i / layoutWidth);
 }
@@ -59,11 +70,14 @@ void main() {
     ivec2 pixel = ivec2(int(gl_FragCoord.x), windowHeight - 1 - int(gl_FragCoord.y));
     ivec2 rel = pixel - origin;
     if (rel.x < 0 || rel.y < 0) discard;
-    ivec2 cell = (rel * zoomCells) / zoomPixels;
+    // Half a pixel in: the quotient is then at least half a pixel's worth
+    // from a whole number, far more than a float's rounding.
+    ivec2 cell = zoomCells > 1 ? rel * zoomCells : ivec2((vec2(rel) + 0.5) * cellsPerPixel);
     if (cell.x >= mazeSize.x || cell.y >= mazeSize.y) discard;
 
-    uvec4 raw = texelFetch(cellTexture, texelOf(cell), 0);
-    uint marks = texelFetch(markTexture, texelOf(cell), 0).r;
+    ivec2 texel = texelOf(cell);
+    uvec4 raw = texelFetch(cellTexture, texel, 0);
+    uint marks = texelFetch(markTexture, texel, 0).r;
     int kind = kindOf(raw.rgb);
     bool floor = kind >= 1 && kind <= 4;
     bool border = cell.x == 0 || cell.y == 0 || cell.x == mazeSize.x - 1 || cell.y == mazeSize.y - 1;
@@ -73,7 +87,7 @@ void main() {
     bool isStart = cell == startCell;
     vec3 c = kind != kEmpty ? palette[kind] : vec3(raw.rgb) / 255.0;
 
-    int s = zoomPixels / zoomCells;
+    int s = cellShape.x;
     if (s < 4) {
         // Too small for shapes: one colour a cell, the picture's order.
         if (isStart) c = palette[5];
@@ -87,9 +101,9 @@ void main() {
     }
 
     ivec2 p = rel - cell * s;
-    int t = max(1, s / 6);
-    int band = max(2, s / 4);
-    int lo = (s - band) / 2;
+    int t = cellShape.y;
+    int band = cellShape.z;
+    int lo = cellShape.w;
     bool centreX = p.x >= lo && p.x < lo + band;
     bool centreY = p.y >= lo && p.y < lo + band;
     if (kind == kEmpty) {
@@ -108,7 +122,7 @@ void main() {
     }
     if (exitOrGoal && inRing(p, s, 0, t)) c = palette[6];
     if (isStart && inRing(p, s, t, t)) c = palette[5];
-    if (raw.a < 255u && p.x + p.y >= 2 * s - 1 - max(2, s / 2)) c = palette[10];
+    if (raw.a < 255u && p.x + p.y >= 2 * s - 1 - max(2, s >> 1)) c = palette[10];
     // A faint line along each cell's top and left once cells are large
     // enough to count.
     if (s >= 12 && (p.x == 0 || p.y == 0)) c *= 0.88;

@@ -53,8 +53,9 @@ void EditorDrawing::init(GLuint guiProgram) {
     sizeAt = uniformLocation(mapProgram, "mazeSize");
     originAt = uniformLocation(mapProgram, "origin");
     heightAt = uniformLocation(mapProgram, "windowHeight");
-    pixelsAt = uniformLocation(mapProgram, "zoomPixels");
     cellsPerAt = uniformLocation(mapProgram, "zoomCells");
+    perPixelAt = uniformLocation(mapProgram, "cellsPerPixel");
+    shapeAt = uniformLocation(mapProgram, "cellShape");
     startAt = uniformLocation(mapProgram, "startCell");
     paletteAt = uniformLocation(mapProgram, "palette");
   }
@@ -74,7 +75,11 @@ bool EditorDrawing::showMaze(const std::vector<MazeCell>& cells, int width, int 
   if (n == 0 || cells.size() != n) return false;
   GLint largest = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-  layoutWidth = static_cast<int>(std::min<size_t>(n, static_cast<size_t>(std::min<GLint>(largest, kLayoutWidth))));
+  // A maze no wider than a row is laid out as it is: the map's shader then
+  // finds a cell's texel without dividing.
+  layoutWidth = width <= std::min<GLint>(largest, kLayoutWidth) && height <= largest
+                    ? width
+                    : static_cast<int>(std::min<size_t>(n, static_cast<size_t>(std::min<GLint>(largest, kLayoutWidth))));
   const size_t rows = (n + static_cast<size_t>(layoutWidth) - 1) / static_cast<size_t>(layoutWidth);
   if (layoutWidth <= 0 || rows > static_cast<size_t>(largest)) return false;
   mazeWidth = width;
@@ -168,8 +173,13 @@ void EditorDrawing::drawMap(const EditorView& view, int windowWidth, int windowH
   glUniform2i(sizeAt, mazeWidth, mazeHeight);
   glUniform2i(originAt, static_cast<GLint>(view.originX()), static_cast<GLint>(view.originY()));
   glUniform1i(heightAt, windowHeight);
-  glUniform1i(pixelsAt, view.zoom().pixels);
-  glUniform1i(cellsPerAt, view.zoom().cells);
+  const EditorView::Zoom zoom = view.zoom();
+  glUniform1i(cellsPerAt, zoom.cells);
+  glUniform1f(perPixelAt, 1.0f / static_cast<float>(zoom.pixels));
+  // The shapes within a cell of s pixels: frames s / 6 thick, the path a
+  // band of s / 4 in the middle (as the checker's picture draws them).
+  const int s = zoom.pixels / zoom.cells, band = std::max(2, s / 4);
+  glUniform4i(shapeAt, s, std::max(1, s / 6), band, (s - band) / 2);
   glUniform2i(startAt, startX, startY);
   GLfloat colours[std::size(kMapPalette) * 3];
   for (size_t i = 0; i < std::size(kMapPalette); ++i) {
@@ -204,6 +214,19 @@ void EditorDrawing::drawQuads(const std::vector<EditorQuad>& quads, const float*
   OverlayDraw draw{quadShader.program, quadShader.mvp, quadShader.sampler,
                    palette.name(),     quadCorners.name(), quadUvs.name()};
   draw.triangles(corners.data(), uvs.data(), static_cast<GLsizei>(corners.size()), mvp);
+}
+
+void EditorDrawing::clearRect(int x, int y, int width, int height, int windowHeight, EditorColour colour) {
+  if (width <= 0 || height <= 0) return;
+  const Rgba8& c = kQuadColours[static_cast<size_t>(colour)];
+  GLfloat before[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, before);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, windowHeight - y - height, width, height);
+  glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(before[0], before[1], before[2], before[3]);
 }
 
 void EditorDrawing::release() {

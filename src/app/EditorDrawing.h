@@ -57,6 +57,10 @@ class EditorDrawing {
   // The map as `view` shows it, in a window of that size; the start's ring
   // on (startX, startY).
   void drawMap(const EditorView& view, int windowWidth, int windowHeight, int startX, int startY);
+  // A rectangle of one opaque colour, cleared rather than drawn: the
+  // software renderer clears pixels for a fraction of what it costs to
+  // shade them.
+  void clearRect(int x, int y, int width, int height, int windowHeight, EditorColour colour);
   // Rectangles, in one draw, with the overlay's matrix.
   void drawQuads(const std::vector<EditorQuad>& quads, const float* mvp);
   void release();
@@ -69,7 +73,7 @@ class EditorDrawing {
 
   GLuint mapProgram = 0;  // owned
   GLint mvpAt = -1, cellsAt = -1, marksAt = -1, layoutAt = -1, sizeAt = -1, originAt = -1,
-        heightAt = -1, pixelsAt = -1, cellsPerAt = -1, startAt = -1, paletteAt = -1;
+        heightAt = -1, cellsPerAt = -1, perPixelAt = -1, shapeAt = -1, startAt = -1, paletteAt = -1;
   GLuint cellTexture = 0, markTexture = 0;  // owned
   int mazeWidth = 0, mazeHeight = 0, layoutWidth = 0;
   GpuBuffer mapCorners;

@@ -199,10 +199,8 @@ void EditorScreen::drawEditor(Game& game) {
 
   const glm::mat4 projection = overlayProjection(static_cast<float>(w), static_cast<float>(h));
   const float* mvp = &projection[0][0];
-  quads.clear();
   const Rect& area = view.area();
-  quads.push_back({area.x, area.y, area.width, area.height, EditorColour::Outside});
-  drawing->drawQuads(quads, mvp);
+  drawing->clearRect(area.x, area.y, area.width, area.height, h, EditorColour::Outside);
   const bool marksFit = haveReport && report.width == edit.width() && report.height == edit.height();
   const MazeStart& start = report.start;
   const bool ring = marksFit && start.kind != MazeStart::Kind::None;
