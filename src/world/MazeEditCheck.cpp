@@ -70,6 +70,8 @@ void LiveMazeCheck::update(const std::vector<uint32_t>& changed, const std::vect
 }
 
 void LiveMazeCheck::work() {
+  // A check is never waited on while editing: the frames come first.
+  runThisThreadInTheBackground();
   std::unique_lock<std::mutex> lock(mutex);
   for (;;) {
     wake.wait(lock, [this] { return stopping || handedIn != takenIn; });
