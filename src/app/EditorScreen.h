@@ -47,7 +47,7 @@ class EditorScreen : public GameScreen {
   // The screen's layout in window pixels: the tool bar along the top, the
   // status lines along the bottom, the maze between.
   static constexpr int kBarHeight = 28;
-  static constexpr int kStatusLines = 4;
+  static constexpr int kStatusLines = 5;
   static constexpr int kStatusLineHeight = 22;
   static constexpr int kStatusHeight = kStatusLines * kStatusLineHeight + 4;
   // The tool bar's buttons: the five paints (a swatch and a word), a gap,
@@ -137,7 +137,7 @@ class EditorScreen : public GameScreen {
   void addShape(std::vector<EditorQuad>& quads) const;
   void addBars(std::vector<EditorQuad>& quads, int windowWidth, int windowHeight) const;
   // The status lines, made again only when what they say changed.
-  const std::array<std::string, kStatusLines>& statusLines();
+  const std::array<std::string, kStatusLines>& statusLines(int windowWidth);
 
   Opening opening;
   bool isOpen = false;
@@ -177,15 +177,15 @@ class EditorScreen : public GameScreen {
     MazeCell cell;
     EditTool tool = EditTool::Brush;
     EditPaint paint = EditPaint::Wall;
-    int zoomStep = -1, width = 0, height = 0;
+    int zoomStep = -1, width = 0, height = 0, windowWidth = 0;
     uint64_t revision = 0, savedRevision = 0, reportsTaken = 0;
     bool haveReport = false;
     int64_t redCount = 0;
     EditorPrompt::Asks asks = EditorPrompt::Asks::Nothing;
     std::string promptText, message, path;
   };
-  bool statusCurrent() const;
-  void rememberStatus();
+  bool statusCurrent(int windowWidth) const;
+  void rememberStatus(int windowWidth);
   std::array<std::string, kStatusLines> status;
   StatusMadeFrom statusFrom;
 

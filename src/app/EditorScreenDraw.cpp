@@ -1,6 +1,7 @@
 // The maze editor's frame: the map, the pointer's cell and the shape being
 // dragged, the tool bar, the status lines and the keys' panel.
 #include <algorithm>
+#include <utility>
 
 #include "app/Camera.h"
 #include "app/EditorScreen.h"
@@ -103,9 +104,9 @@ void EditorScreen::addBars(std::vector<EditorQuad>& out, int w, int h) const {
   }
 }
 
-bool EditorScreen::statusCurrent() const {
+bool EditorScreen::statusCurrent(int windowWidth) const {
   const StatusMadeFrom& f = statusFrom;
-  if (!f.made || f.hover.x != hover.x || f.hover.y != hover.y || f.tool != tool || f.paint != paint ||
+  if (!f.made || f.windowWidth != windowWidth || f.hover.x != hover.x || f.hover.y != hover.y || f.tool != tool || f.paint != paint ||
       f.zoomStep != view.zoomStep() || f.width != edit.width() || f.height != edit.height() ||
       f.revision != edit.revision() || f.savedRevision != savedRevision || f.haveReport != haveReport ||
       f.reportsTaken != reportsTaken || f.redCount != edit.redCount() || f.asks != prompt.asks ||
@@ -116,9 +117,10 @@ bool EditorScreen::statusCurrent() const {
   return f.cell.red == c.red && f.cell.green == c.green && f.cell.blue == c.blue && f.cell.alpha == c.alpha;
 }
 
-void EditorScreen::rememberStatus() {
+void EditorScreen::rememberStatus(int windowWidth) {
   StatusMadeFrom& f = statusFrom;
   f.made = true;
+  f.windowWidth = windowWidth;
   f.hover = hover;
   if (hover.valid()) f.cell = edit.at(hover.x, hover.y);
   f.tool = tool;
@@ -137,13 +139,16 @@ void EditorScreen::rememberStatus() {
   f.path = path;
 }
 
-const std::array<std::string, EditorScreen::kStatusLines>& EditorScreen::statusLines() {
-  if (statusCurrent()) return status;
-  rememberStatus();
-  std::array<std::string, kStatusLines>& lines = status;
-  for (std::string& line : lines) line.clear();
-  // What is under the pointer, the tool, the zoom, the maze and its file.
-  std::string& first = lines[0];
+const std::array<std::string, EditorScreen::kStatusLines>& EditorScreen::statusLines(int windowWidth) {
+  if (statusCurrent(windowWidth)) return status;
+  rememberStatus(windowWidth);
+  // What is said, a line each: what is under the pointer with the tool, the
+  // zoom, the maze and its file; the checker's verdict; the way out and the
+  // floor out of reach; the question, what was just done or a missing or
+  // second start; what the checker would mend.
+  enum { kPointer, kVerdict, kWay, kSaid, kMend, kSaying };
+  std::string said[kSaying];
+  std::string& first = said[kPointer];
   if (hover.valid()) first = cellText(hover.x, hover.y, edit.at(hover.x, hover.y)) + "   ";
   first += std::string(toolName(tool)) + ", " + paintName(paint) + "   ";
   const EditorView::Zoom& z = view.zoom();
@@ -151,24 +156,46 @@ const std::array<std::string, EditorScreen::kStatusLines>& EditorScreen::statusL
                        : std::to_string(z.pixels) + (z.pixels == 1 ? " pixel" : " pixels") + " a cell   ";
   first += std::to_string(edit.width()) + " x " + std::to_string(edit.height()) + "   " + printablePath(path);
   if (unsaved()) first += " (not saved)";
-  // The checker's word, and what it found.
   const bool current = haveReport && report.width == edit.width() && report.height == edit.height();
   if (current) {
-    lines[1] = verdictText(report) + (reportRevision != edit.revision() ? "  (checking)" : "");
-    lines[2] = wayText(report);
+    said[kVerdict] = verdictText(report) + (reportRevision != edit.revision() ? "  (checking)" : "");
+    said[kWay] = wayText(report);
   } else {
-    lines[1] = "Checking the maze...";
+    said[kVerdict] = "Checking the maze...";
   }
-  // The question, what was just done, or what needs doing.
-  const std::string start = startText(edit.redCount());
-  if (prompt.open())
-    lines[3] = prompt.shown();
-  else if (!message.empty())
-    lines[3] = message;
-  else if (!start.empty())
-    lines[3] = start;
-  else if (current)
-    lines[3] = mendText(report);
+  // The last two lines: the first two there are of the question or what
+  // was just done, a missing or second start, and what would be mended.
+  std::string saying[3] = {prompt.open() ? prompt.shown() : message, startText(edit.redCount()),
+                           current ? mendText(report) : std::string()};
+  int next = kSaid;
+  for (std::string& s : saying)
+    if (!s.empty() && next <= kMend) said[next++] = std::move(s);
+
+  // Each on a line of its own, split where it is too wide for the window
+  // while lines are left: the verdict's rest first, then the others', the
+  // mending last but one, the pointer's rest last. What is still too wide
+  // runs off the window's edge.
+  std::string head[kSaying], tail[kSaying];
+  const float width = static_cast<float>(windowWidth - 12);
+  for (int i = 0; i < kSaying; ++i) splitToFit(said[i], width, head[i], tail[i]);
+  bool headShown[kSaying] = {true, true, true, true, false};
+  bool tailShown[kSaying] = {};
+  int used = kMend;
+  auto room = [&](bool& shown, const std::string& text) {
+    if (!text.empty() && used < kStatusLines) shown = true, ++used;
+  };
+  room(tailShown[kVerdict], tail[kVerdict]);
+  room(tailShown[kWay], tail[kWay]);
+  room(tailShown[kSaid], tail[kSaid]);
+  room(headShown[kMend], head[kMend]);
+  room(tailShown[kPointer], tail[kPointer]);
+  int line = 0;
+  for (std::string& l : status) l.clear();
+  for (int i = 0; i < kSaying && line < kStatusLines; ++i) {
+    if (!headShown[i]) continue;
+    status[static_cast<size_t>(line++)] = tailShown[i] || tail[i].empty() ? head[i] : said[i];
+    if (tailShown[i] && line < kStatusLines) status[static_cast<size_t>(line++)] = tail[i];
+  }
   return status;
 }
 
@@ -217,7 +244,7 @@ void EditorScreen::drawEditor(Game& game) {
     const Rect r = buttonRect(i);
     text.printAt(kButtonLabels[i], static_cast<float>(r.x + (i < kEditPaints ? 20 : 6)), static_cast<float>(r.y + 1), mvp);
   }
-  const std::array<std::string, kStatusLines>& lines = statusLines();
+  const std::array<std::string, kStatusLines>& lines = statusLines(w);
   for (int i = 0; i < kStatusLines; ++i)
     text.printAt(lines[static_cast<size_t>(i)].c_str(), 6.0f,
                  static_cast<float>(h - kStatusHeight + 2 + i * kStatusLineHeight), mvp);

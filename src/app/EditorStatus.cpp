@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/CheckCommand.h"
+#include "overlay/TextLayout.h"
 #include "world/CellColours.h"
 
 namespace {
@@ -97,4 +98,20 @@ std::string mendText(const MazeReport& report) {
   if (report.translucentCount > 0)
     what += (what.empty() ? "" : " and ") + count(report.translucentCount, "alpha", "alphas") + " below 255";
   return "M mends " + what + " as --check --fix does.";
+}
+
+void splitToFit(const std::string& line, float width, std::string& head, std::string& tail) {
+  tail.clear();
+  head = line;
+  if (textWidth(line.c_str()) <= width) return;
+  for (size_t space = line.rfind(' '); space != std::string::npos && space > 0; space = line.rfind(' ', space - 1)) {
+    head.assign(line, 0, space);
+    while (!head.empty() && head.back() == ' ') head.pop_back();
+    if (!head.empty() && textWidth(head.c_str()) <= width) {
+      const size_t next = line.find_first_not_of(' ', space);
+      tail = "  " + line.substr(next == std::string::npos ? line.size() : next);
+      return;
+    }
+  }
+  head = line;
 }

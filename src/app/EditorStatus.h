@@ -33,3 +33,9 @@ std::string cellText(int x, int y, const MazeCell& cell);
 // What the checker's --fix would mend ("" for nothing): near misses set to
 // their colours, alphas to 255, offered with its key.
 std::string mendText(const MazeReport& report);
+
+// A status line too wide for `width` overlay pixels (as overlay/TextLayout.h
+// lays it out), split at its last space that leaves a head that fits:
+// `head` that much, `tail` the rest indented by two spaces. One that fits,
+// or has no such space, is all head and an empty tail.
+void splitToFit(const std::string& line, float width, std::string& head, std::string& tail);

@@ -51,17 +51,17 @@ OVERLAY_LOADING_BAR_TOP=360x2+220+390  # the top of the bar's light frame
 OVERLAY_LOADING_BARE=100x100+20+480    # bare dark blue, left of and below the bar
 
 # The maze editor (src/app/EditorScreen.h) at 800 x 600: the tool bar along
-# the top 28 rows, the status lines along the bottom 92, the map between.
+# the top 28 rows, the status lines along the bottom 114, the map between.
 # A maze is first shown whole and centred in the map, at the largest zoom
 # of 32, 24, 16, 12, 8, 6, 4, 3, 2 or 1 pixels a cell that shows it whole
 # (src/app/EditorView.h).
-EDITOR_MAP=800x480+0+28
-EDITOR_STATUS=800x92+0+508
+EDITOR_MAP=800x458+0+28
+EDITOR_STATUS=800x114+0+486
 # editor_scale WIDTH HEIGHT: pixels a cell for a maze of that size.
 editor_scale() {
   local s
   for s in 32 24 16 12 8 6 4 3 2 1; do
-    if [ $(($1 * s)) -le 800 ] && [ $(($2 * s)) -le 480 ]; then echo "$s"; return; fi
+    if [ $(($1 * s)) -le 800 ] && [ $(($2 * s)) -le 458 ]; then echo "$s"; return; fi
   done
   echo 1
 }
@@ -69,7 +69,7 @@ editor_scale() {
 editor_cell() {
   local s
   s=$(editor_scale "$1" "$2")
-  echo "$(((800 - $1 * s) / 2 + $3 * s + s / 2)) $((28 + (480 - $2 * s) / 2 + $4 * s + s / 2))"
+  echo "$(((800 - $1 * s) / 2 + $3 * s + s / 2)) $((28 + (458 - $2 * s) / 2 + $4 * s + s / 2))"
 }
 # editor_button N: the middle of tool bar button N: 0 to 4 the paints (wall,
 # floor, water, start, goal), 5 to 8 the tools (brush, line, rectangle, fill).

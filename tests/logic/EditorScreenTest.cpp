@@ -12,8 +12,10 @@
 
 #include "ScratchFolder.h"
 #include "app/EditorScreen.h"
+#include "app/EditorStatus.h"
 #include "app/Game.h"
 #include "base/Seams.h"
+#include "overlay/TextLayout.h"
 #include "world/MazeImage.h"
 
 namespace {
@@ -36,7 +38,7 @@ ALLEGRO_EVENT mouseEvent(ALLEGRO_EVENT_TYPE type, int x, int y, unsigned button 
 }
 
 // An editor up over a game stepped by hand, on a new 16 x 12 maze, shown as
-// in an 800 x 600 window: cell (x, y)'s middle at (160 + 32x, 92 + 32y).
+// in an 800 x 600 window: cell (x, y)'s middle at (160 + 32x, 81 + 32y).
 struct EditorOnGame {
   Game game{NoRun{}};
   EditorScreen* editor = nullptr;
@@ -82,7 +84,7 @@ struct EditorOnGame {
     handle(keyEvent(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_LCTRL));
   }
   static int px(int x) { return 144 + 32 * x + 16; }
-  static int py(int y) { return 76 + 32 * y + 16; }
+  static int py(int y) { return 65 + 32 * y + 16; }
   void moveTo(int x, int y) { handle(mouseEvent(ALLEGRO_EVENT_MOUSE_AXES, px(x), py(y))); }
   void drag(int x0, int y0, int x1, int y1) {
     moveTo(x0, y0);
@@ -261,4 +263,38 @@ TEST(EditorScreen, APlaytestHandsTheMazeToPlayAndComesBackAsItWas) {
   EXPECT_EQ(e.editor->view.originX(), x);
   EXPECT_EQ(e.editor->paint, EditPaint::Start);
   EXPECT_EQ(e.game.screen.get(), e.editor);
+}
+
+// A status line too wide for the window goes on at a space on the next,
+// indented; one that fits, or has no space to split at, stays whole.
+TEST(EditorStatus, ALineTooWideIsSplitAtASpace) {
+  struct Case {
+    const char* line;
+    float width;
+    const char* head;
+    const char* tail;
+  };
+  const std::string verdict =
+      "Verdict: 3 problems: 43 floor cells out of reach; 2 colours that mean nothing; no goal cell can be reached.";
+  const float whole = textWidth(verdict.c_str());
+  const float upToNothing = textWidth("Verdict: 3 problems: 43 floor cells out of reach; 2 colours that mean nothing;");
+  const Case cases[] = {
+      {verdict.c_str(), whole, verdict.c_str(), ""},
+      {verdict.c_str(), whole - 1.0f, "Verdict: 3 problems: 43 floor cells out of reach; 2 colours that mean nothing; no goal cell can be",
+       "  reached."},
+      {verdict.c_str(), upToNothing, "Verdict: 3 problems: 43 floor cells out of reach; 2 colours that mean nothing;",
+       "  no goal cell can be reached."},
+      {"Verdict:   spaces   between", textWidth("Verdict:   spaces") + 0.5f, "Verdict:   spaces", "  between"},
+      {"unsplittable_word_far_too_wide", 10.0f, "unsplittable_word_far_too_wide", ""},
+      {"", 10.0f, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string head, tail;
+    splitToFit(c.line, c.width, head, tail);
+    EXPECT_EQ(head, c.head) << c.line << " in " << c.width;
+    EXPECT_EQ(tail, c.tail) << c.line << " in " << c.width;
+    if (!tail.empty()) {
+      EXPECT_LE(textWidth(head.c_str()), c.width);
+    }
+  }
 }

@@ -7,8 +7,8 @@
 
 namespace {
 
-// The editor's map area in an 800 x 600 window (app/EditorScreen.h): below
-// the 28-pixel tool bar, above the 92 pixels of status lines.
+// A map area of 800 x 480 below a 28-pixel tool bar, as the editor's
+// (app/EditorScreen.h) is in a window a little taller than 600.
 EditorView viewOf(int mazeWidth, int mazeHeight) {
   EditorView v;
   v.setArea(0, 28, 800, 480);
