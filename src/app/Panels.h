@@ -13,7 +13,7 @@ struct Panels {
 
   // The controls, one line each, from the live key bindings: made once when
   // the bindings are set, so drawing them allocates nothing.
-  static constexpr int kControlLines = 17;
+  static constexpr int kControlLines = 16;
   std::array<std::string, kControlLines> controls;
   std::string runAgain;  // "R: run again"
   std::string race;      // "R: race the best run's ghost"
