@@ -66,6 +66,8 @@ class EditorDrawing {
   void release();
 
   bool mapReady() const { return mapProgram != 0 && cellTexture != 0; }
+  // Whether the map's program built (its shaders read and linked).
+  bool mapProgramBuilt() const { return mapProgram != 0; }
 
  private:
   void uploadSpan(GLuint texture, GLenum format, int bytesPerCell, const uint8_t* data,

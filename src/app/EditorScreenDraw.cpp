@@ -206,6 +206,9 @@ void EditorScreen::drawEditor(Game& game) {
   if (drawing == nullptr) {
     drawing = std::make_unique<EditorDrawing>();
     drawing->init(game.guiProgram);
+    if (!drawing->mapProgramBuilt())
+      say("The editor's map could not be built (its shaders are named above): the maze is not shown; saving and playing it still work.",
+          true);
   }
   const size_t cells = static_cast<size_t>(edit.width()) * static_cast<size_t>(edit.height());
   if (isOpen && mazeToDraw) {
