@@ -164,6 +164,12 @@ if e2e_case "E opens the maze played; a save over it reloads it in play"; then
   xdotool keydown Escape sleep 0.1 keyup Escape
   expect_line "Reloaded played.png"
   e2e_alive || fail "leaving the editor ended the game"
+  # Played as saved: walking on from the start meets the goal painted, two
+  # cells before the exit that was the maze's only way out.
+  xdotool keydown w
+  expect_line "re:(Reached the goal|Escaped) in .*"
+  xdotool keyup w
+  grep -q "^Reached the goal in " "$LOG" || fail "the reloaded maze has no goal: $(grep -E '^Escaped in ' "$LOG")"
   e2e_quit_and_check
 fi
 
