@@ -188,6 +188,7 @@ void openEditorOnLevel(Game& game) {
                 static_cast<unsigned long long>(source.seed), opening.path.c_str());
   } else {
     opening.path = source.path.empty() ? assetPath(asset::kMaze) : source.path;
+    opening.shipped = source.path.empty();
   }
   const float s = game.cellSize > 0.0f ? game.cellSize : Game::kCellSize;
   opening.centreX = static_cast<int>(game.player.position.x / s + 0.5f);

@@ -115,6 +115,8 @@ void EditorScreen::enter(Game& game) {
   }
   if (opening.fromJpeg)
     say("Read from a JPEG, whose colours are not exact: it is saved as a PNG, " + pngNameFor(path) + ".");
+  else if (opening.shipped)
+    say("The game's own maze: it is saved under a name of its own, asked for.");
 }
 
 void EditorScreen::layOut(const Game& game) {
@@ -223,7 +225,7 @@ bool EditorScreen::save(const std::string& target) {
     return false;
   }
   path = target;
-  opening.fromJpeg = false;
+  opening.fromJpeg = opening.shipped = false;
   savedRevision = edit.revision();
   leaveAsked = closeAsked = false;
   saveCheckToSay = true;
@@ -238,6 +240,12 @@ void EditorScreen::saveAsked() {
   // PNG's name, asked for first.
   if (opening.fromJpeg || namesJpeg(path)) {
     prompt.ask(EditorPrompt::Asks::SaveAs, pngNameFor(path));
+    return;
+  }
+  // The shipped maze is the game's, not the designer's: a save over it
+  // would change every player's first maze (or fail, installed).
+  if (opening.shipped) {
+    prompt.ask(EditorPrompt::Asks::SaveAs, kShippedMazeCopy);
     return;
   }
   save(path);
@@ -485,7 +493,9 @@ void EditorScreen::onKeyDown(Game& game, int keycode) {
         return;
       case ALLEGRO_KEY_S:
         if (shiftHeld)
-          prompt.ask(EditorPrompt::Asks::SaveAs, opening.fromJpeg || namesJpeg(path) ? pngNameFor(path) : path);
+          prompt.ask(EditorPrompt::Asks::SaveAs, opening.shipped                       ? std::string(kShippedMazeCopy)
+                                                 : opening.fromJpeg || namesJpeg(path) ? pngNameFor(path)
+                                                                                       : path);
         else
           saveAsked();
         return;

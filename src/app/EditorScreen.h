@@ -41,6 +41,7 @@ class EditorScreen : public GameScreen {
     int width = 0, height = 0;
     bool fromPlay = false;   // leaving goes back to play; else it ends the game
     bool fromJpeg = false;   // read from a JPEG: saved as a PNG, under a name of its own
+    bool shipped = false;    // the game's own maze: saved under a name of its own, asked for
     int centreX = -1, centreY = -1;  // a cell to show in the middle (where the player stands)
   };
 
@@ -57,6 +58,8 @@ class EditorScreen : public GameScreen {
   static EditorView::Rect buttonRect(int index);
   // Panning by key: pixels a tick with an arrow held, with Shift faster.
   static constexpr int kKeyPan = 12, kKeyPanFast = 48;
+  // The name a save of the shipped maze is first offered, in the working folder.
+  static constexpr const char* kShippedMazeCopy = "my_maze.png";
   // How long a message stays on the status line, in ticks.
   static constexpr int kMessageTicks = 4 * 60;
 

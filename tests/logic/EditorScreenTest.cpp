@@ -44,7 +44,7 @@ struct EditorOnGame {
   EditorScreen* editor = nullptr;
   // No Allegro here: play's clock (the particles', on going back to play) stands.
   static double stoppedClock() { return 0.0; }
-  explicit EditorOnGame(const std::string& path, bool fromPlay = false) {
+  explicit EditorOnGame(const std::string& path, bool fromPlay = false, bool shipped = false) {
     setGameClock(stoppedClock);
     game.setWindowDefaults();
     game.setCameraDefaults();
@@ -55,6 +55,7 @@ struct EditorOnGame {
     opening.height = 12;
     opening.cells = MazeEdit::newMazeCells(16, 12);
     opening.fromPlay = fromPlay;
+    opening.shipped = shipped;
     auto screen = std::make_unique<EditorScreen>(std::move(opening));
     editor = screen.get();
     game.showScreen(std::move(screen));
@@ -297,4 +298,23 @@ TEST(EditorStatus, ALineTooWideIsSplitAtASpace) {
       EXPECT_LE(textWidth(head.c_str()), c.width);
     }
   }
+}
+
+// The shipped maze opened from play is the game's own: Ctrl+S asks for a
+// name of the designer's own and leaves the shipped file as it was.
+TEST(EditorScreen, TheShippedMazeIsSavedUnderANameOfItsOwn) {
+  ScratchFolder scratch;
+  const std::string shipped = scratch.path("maze_02.png");
+  ASSERT_EQ(writeMazeCells(shipped, MazeEdit::newMazeCells(16, 12), 16, 12), "");
+  const std::string before = fileBytes(shipped);
+  EditorOnGame e(shipped, true, true);
+  e.key(ALLEGRO_KEY_1);
+  e.click(5, 5);
+  testing::internal::CaptureStdout();
+  e.ctrl(ALLEGRO_KEY_S);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(fileBytes(shipped), before);
+  ASSERT_TRUE(e.editor->prompt.open());
+  EXPECT_EQ(e.editor->prompt.text, EditorScreen::kShippedMazeCopy);
+  EXPECT_TRUE(e.editor->unsaved());
 }
