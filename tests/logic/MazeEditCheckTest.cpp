@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 #include <string>
 
 #include "ScratchFolder.h"
@@ -28,19 +27,61 @@ struct Figures {
   std::string verdict;
 };
 
+// The whole number that starts at `at` in `text`, or -1 for none.
+int64_t numberAt(const std::string& text, size_t at) {
+  if (at >= text.size() || text[at] < '0' || text[at] > '9') return -1;
+  int64_t n = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) n = n * 10 + (text[at] - '0');
+  return n;
+}
+
+// The number right after `label` in `text`, or -1 for none.
+int64_t numberAfter(const std::string& text, const std::string& label) {
+  const size_t at = text.find(label);
+  return at == std::string::npos ? -1 : numberAt(text, at + label.size());
+}
+
+// The "(x, y)" that ends just before `end` in `text` (a comma, "is " and
+// spaces skipped), or "" for none.
+std::string cellBefore(const std::string& text, size_t end) {
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == ',')) --end;
+  if (end >= 3 && text.compare(end - 3, 3, " is") == 0) end -= 3;
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == ',')) --end;
+  if (end == 0 || text[end - 1] != ')') return "";
+  const size_t open = text.rfind('(', end - 1);
+  return open == std::string::npos ? "" : text.substr(open, end - open);
+}
+
+// The steps and cell of "(x, y)[,] [is ]N step[s] from the start", the first
+// in `line`.
+void nearestIn(const std::string& line, int64_t& steps, std::string& cell) {
+  steps = -1;
+  for (const char* tail : {" steps from the start", " step from the start"}) {
+    const size_t at = line.find(tail);
+    if (at == std::string::npos) continue;
+    size_t digits = at;
+    while (digits > 0 && line[digits - 1] >= '0' && line[digits - 1] <= '9') --digits;
+    if (digits == at) continue;
+    const int64_t n = numberAt(line, digits);
+    if (steps >= 0 && n >= steps) continue;
+    steps = n;
+    cell = cellBefore(line, digits);
+  }
+}
+
 // From the editor's lines.
 Figures shownFigures(const MazeReport& report) {
   Figures f;
   const std::string way = wayText(report);
-  std::smatch m;
-  if (std::regex_search(way, m, std::regex(R"(Way out: (\d+) steps? from the start to the (goal|exit) (\(\d+, \d+\)))"))) {
-    f.steps = std::stoll(m[1]);
-    f.cell = m[3];
+  f.steps = numberAfter(way, "Way out: ");
+  if (f.steps >= 0) {
+    const size_t to = way.find(" from the start to the ");
+    const size_t open = to == std::string::npos ? to : way.find('(', to);
+    const size_t close = open == std::string::npos ? open : way.find(')', open);
+    if (close != std::string::npos) f.cell = way.substr(open, close + 1 - open);
   }
-  if (std::regex_search(way, m, std::regex(R"(Out of reach: (\d+) floor cells?)")))
-    f.unreachable = std::stoll(m[1]);
-  else if (way.find("Out of reach: none.") != std::string::npos)
-    f.unreachable = 0;
+  f.unreachable = numberAfter(way, "Out of reach: ");
+  if (f.unreachable < 0 && way.find("Out of reach: none.") != std::string::npos) f.unreachable = 0;
   f.verdict = verdictText(report);
   return f;
 }
@@ -48,24 +89,24 @@ Figures shownFigures(const MazeReport& report) {
 // From what --check prints.
 Figures checkedFigures(const std::string& output) {
   Figures f;
-  std::smatch m;
-  if (std::regex_search(output, m, std::regex(R"(Unreachable floor: (\d+) of)")))
-    f.unreachable = std::stoll(m[1]);
-  else if (output.find("Unreachable floor: none") != std::string::npos)
-    f.unreachable = 0;
+  f.unreachable = numberAfter(output, "Unreachable floor: ");
+  if (f.unreachable < 0 && output.find("Unreachable floor: none") != std::string::npos) f.unreachable = 0;
   // The exits' line and the goals' line each name their nearest; the way
   // out is the nearer of the two.
-  const std::regex nearest(R"((\(\d+, \d+\)),? (?:is )?(\d+) steps? from the start)");
   for (const char* kind : {"Exits:", "Goals:"}) {
     const size_t at = output.find(std::string("\n") + kind);
     if (at == std::string::npos) continue;
     const std::string line = output.substr(at + 1, output.find('\n', at + 1) - at - 1);
-    if (std::regex_search(line, m, nearest) && (f.steps < 0 || std::stoll(m[2]) < f.steps)) {
-      f.steps = std::stoll(m[2]);
-      f.cell = m[1];
+    int64_t steps = -1;
+    std::string cell;
+    nearestIn(line, steps, cell);
+    if (steps >= 0 && (f.steps < 0 || steps < f.steps)) {
+      f.steps = steps;
+      f.cell = cell;
     }
   }
-  if (std::regex_search(output, m, std::regex(R"((Verdict: [^\n]*))"))) f.verdict = m[1];
+  const size_t verdict = output.find("Verdict: ");
+  if (verdict != std::string::npos) f.verdict = output.substr(verdict, output.find('\n', verdict) - verdict);
   return f;
 }
 
@@ -165,6 +206,8 @@ void compareWithTheChecker(bool threads) {
     EXPECT_EQ(shown.verdict, checked.verdict) << maze.name;
     EXPECT_EQ(shown.unreachable, maze.unreachable) << maze.name;
     EXPECT_GT(shown.steps, 0) << maze.name;  // every one has a way out, read from both
+    EXPECT_FALSE(checked.cell.empty()) << maze.name;  // its cell read too
+    EXPECT_EQ(checked.verdict.rfind("Verdict: ", 0), 0u) << maze.name;
     if (maze.steps > 0) {
       EXPECT_EQ(shown.steps, maze.steps) << maze.name;
     }
