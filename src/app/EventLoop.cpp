@@ -1,10 +1,12 @@
 #include "app/Camera.h"
+#include "app/EditorScreen.h"
 #include "app/Game.h"
 #include "app/WindowManager.h"
 
 void Game::runEventLoop() {
   al_set_target_backbuffer(display);
   al_start_timer(timer);
+  if (screenChangeAsked) carryOutScreenChange();  // the screen the game opens with (--edit)
   while (!quit) {
     ALLEGRO_EVENT event;
     al_wait_for_event(eventQueue, &event);
@@ -60,6 +62,10 @@ void Game::handleEvent(const ALLEGRO_EVENT& event) {
   }
   // The pause menu's and the result screen's keys and pointer (app/MenuPlay.h).
   if (menuPlayEvent(*this, event)) return;
+  handlePlayEvent(event);
+}
+
+void Game::handlePlayEvent(const ALLEGRO_EVENT& event) {
   switch (event.type) {
     case ALLEGRO_EVENT_KEY_DOWN:
       // F11 pressed while a toggle was under way is dropped, so presses in
@@ -226,6 +232,10 @@ void Game::onKeyDown(int keycode) {
     case KeyAction::NextMaze:
       // Only after escaping a random maze; carried out by the event loop.
       if (canStartNextMaze()) level.ask(LevelChange::Next);
+      break;
+    case KeyAction::Editor:
+      // The maze played, in the editor; a replay is only watched.
+      if (!replay.active) openEditorOnLevel(*this);
       break;
     default:
       break;

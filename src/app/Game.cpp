@@ -38,6 +38,13 @@ Game::Game(LevelSource source, Settings chosen) : settings(std::move(chosen)) {
   startAndPlay();
 }
 
+Game::Game(LevelSource source, Settings chosen, std::unique_ptr<GameScreen> first)
+    : settings(std::move(chosen)) {
+  level.source = std::move(source);
+  showScreen(std::move(first));
+  startAndPlay();
+}
+
 Game::Game(LevelSource source, Settings chosen, Replay watched)
     : settings(std::move(chosen)), replay(std::move(watched)) {
   level.source = std::move(source);

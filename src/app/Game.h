@@ -166,6 +166,9 @@ class Game {
   // Runs the whole game, playing the level `source` says with the player's
   // settings; returns when it has ended.
   explicit Game(LevelSource source, Settings settings = Settings{});
+  // Runs the whole game with `first` up from the start (the editor of
+  // --edit) over the level `source` says; returns when it has ended.
+  Game(LevelSource source, Settings settings, std::unique_ptr<GameScreen> first);
   // Runs a replay of `watched.run` on the level `source` says, instead of
   // play; returns when it has ended.
   Game(LevelSource source, Settings settings, Replay watched);
@@ -220,6 +223,9 @@ class Game {
   // the next seed), built as at start-up, the run started afresh.
   bool canStartNextMaze() const;
   void playNextMaze();
+  // The editor's maze, handed over in level.source, built and played from
+  // its start.
+  void playEditedMaze();
   // The watched maze image changed: read again and rebuilt, the player
   // kept where it stands if that is still floor; a file that does not read
   // leaves the level as it was, with one line.
@@ -232,6 +238,9 @@ class Game {
   // be read, an empty level), its grid in mazeGrid, the player on its
   // start, and its run started.
   void installLevel(const std::string& path, LoadedLevel&& loaded);
+  // The player at `start`, facing the open way from cell (x, y): the start
+  // pose R goes back to.
+  void standAtStart(const glm::vec3& start, int x, int y);
   // Makes the scene's models and uploads them in pieces, the loading
   // screen between them.
   void uploadLevel(Scene& scene);
@@ -250,6 +259,9 @@ class Game {
   // One event; called by runEventLoop alone. A screen that is up takes it
   // first.
   void handleEvent(const ALLEGRO_EVENT& event);
+  // One event as play takes it (a screen that plays, such as the editor's
+  // playtest, hands events on here).
+  void handlePlayEvent(const ALLEGRO_EVENT& event);
   // Puts `next` up (null: play), once the event being handled is done:
   // the event loop's carryOutScreenChange.
   void showScreen(std::unique_ptr<GameScreen> next);
@@ -290,6 +302,9 @@ class Game {
   // for bit. updateCamera() and movePlayer() read the input state then and
   // there.
   void tick();
+  // The tick less its count: what play does with a tick (a screen that
+  // plays hands its ticks on here).
+  void playTick();
   // The particle system fed from the player, emitting or not.
   void feedParticles(bool emitting);
   TickInput readInput() const;

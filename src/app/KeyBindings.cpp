@@ -52,12 +52,12 @@ constexpr KeyName kKeyNames[] = {
 
 constexpr const char* kActionNames[kKeyActions] = {
     "forward", "back", "left", "right", "run", "camera", "restart", "minimap", "pause",
-    "next_maze", "ghost"};
+    "next_maze", "ghost", "editor"};
 constexpr const char* kActionTexts[kKeyActions] = {
     "walk forward", "walk back", "walk left", "walk right", "run (held)",
     "camera: third person, first person, free", "run again from the start",
     "show or hide the map", "pause", "after a random maze: the next one",
-    "show or hide the ghost of the best run"};
+    "show or hide the ghost of the best run", "open the maze in the editor"};
 
 }  // namespace
 
@@ -105,6 +105,7 @@ KeyBindings::KeyBindings() {
   bind(KeyAction::Pause, {ALLEGRO_KEY_P, 0, 0});
   bind(KeyAction::NextMaze, {ALLEGRO_KEY_N, 0, 0});
   bind(KeyAction::Ghost, {ALLEGRO_KEY_G, 0, 0});
+  bind(KeyAction::Editor, {ALLEGRO_KEY_E, 0, 0});
 }
 
 void KeyBindings::bind(KeyAction action, const std::array<int, kKeysPerAction>& keys) {

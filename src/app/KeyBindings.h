@@ -14,7 +14,7 @@
 // up and down) and Alt (the free camera's hand-over) keep their meanings
 // and cannot be bound.
 enum class KeyAction : uint8_t {
-  Forward, Back, Left, Right, Run, Camera, Restart, Minimap, Pause, NextMaze, Ghost, Count
+  Forward, Back, Left, Right, Run, Camera, Restart, Minimap, Pause, NextMaze, Ghost, Editor, Count
 };
 constexpr int kKeyActions = static_cast<int>(KeyAction::Count);
 constexpr int kKeysPerAction = 3;

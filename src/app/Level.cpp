@@ -15,9 +15,9 @@
 //   6. start  the run: the goal, this maze's best time, the minimap.
 //
 // While it loads, the window is kept alive (pumpLoadingEvents) but no game
-// action runs and no tick: a change of level is asked for by a key or by
-// the watcher and carried out by the event loop (carryOutLevelChange), never from
-// inside a handler.
+// action runs and no tick: a change of level is asked for by a key, by
+// the watcher or by the editor's playtest, and carried out by the event loop
+// (carryOutLevelChange), never from inside a handler.
 #include <malloc.h>
 
 #include <cstdio>
@@ -208,6 +208,9 @@ void Game::carryOutLevelChange() {
     case LevelChange::Open:
       openChosenMaze(*this);
       break;
+    case LevelChange::Edited:
+      playEditedMaze();
+      break;
     case LevelChange::None:
       break;
   }
@@ -220,6 +223,12 @@ void Game::playNextMaze() {
   level.source.advance();
   loadLevel();
   restartRun();  // the start pose, the camera as at the start, the clock at zero
+}
+
+void Game::playEditedMaze() {
+  if (!level.source.hasPreloaded) return;
+  loadLevel();
+  restartRun();
 }
 
 void Game::reloadLevel() {
@@ -310,21 +319,8 @@ void Game::installLevel(const std::string& path, LoadedLevel&& loaded) {
   // allocator would keep of them goes back to the system.
   malloc_trim(0);
 
-  // 5. The player stands on the start cell; its box keeps its offset. It
-  // faces the open way (world/StartFacing.h).
-  player.boxCenter = (start - player.position) + player.boxCenter;
-  player.position = start;
-  RunSession::StartPose& pose = session.start;
-  pose.position = start;
-  StartFacing facing = startFacing(mazeGrid, scene->start.x < 0 ? 0 : scene->start.x,
-                                   scene->start.y < 0 ? 0 : scene->start.y);
-  pose.cameraYaw = facing.cameraYaw;
-  pose.direction = facing.direction;
-  pose.playerYaw = 90.0f;  // the model's own angle for +z
-  headingAngle(pose.direction, pose.playerYaw);
-  cameraYaw = pose.cameraYaw;
-  player.direction = pose.direction;
-  player.yaw = pose.playerYaw;
+  // 5. The player stands on the start cell.
+  standAtStart(start, scene->start.x < 0 ? 0 : scene->start.x, scene->start.y < 0 ? 0 : scene->start.y);
 
   // 6. The goal: exits on the border and goal cells, the clock, this maze's
   // best time; a run recorded from its first tick.
@@ -344,6 +340,23 @@ void Game::addBorderGround(Scene& scene) {
   model->addMesh(std::move(ground.positions), std::move(ground.uvs), std::move(ground.normals),
                  assetPath(asset::kGrassTexture).c_str(), textureProgram, false);
   scene.addModel(std::move(model));
+}
+
+// Its box keeps its offset; it faces the open way from cell (x, y)
+// (world/StartFacing.h).
+void Game::standAtStart(const glm::vec3& start, int x, int y) {
+  player.boxCenter = (start - player.position) + player.boxCenter;
+  player.position = start;
+  RunSession::StartPose& pose = session.start;
+  pose.position = start;
+  StartFacing facing = startFacing(mazeGrid, x, y);
+  pose.cameraYaw = facing.cameraYaw;
+  pose.direction = facing.direction;
+  pose.playerYaw = 90.0f;  // the model's own angle for +z
+  headingAngle(pose.direction, pose.playerYaw);
+  cameraYaw = pose.cameraYaw;
+  player.direction = pose.direction;
+  player.yaw = pose.playerYaw;
 }
 
 void Game::uploadLevel(Scene& scene) {

@@ -14,6 +14,7 @@ enum class LevelChange : uint8_t {
   Next,    // after escaping a random maze: the same size, the next seed
   Reload,  // the maze image played was saved over
   Open,    // a maze chosen in a menu (app/MenuPlay.h: Game::menu.asked)
+  Edited,  // the editor's maze, its cells handed over in the source: played from its start
 };
 
 // The level being played: what it is made from, the image watched for

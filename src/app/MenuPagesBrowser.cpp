@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "app/Game.h"
 #include "app/MazeSurvey.h"
@@ -72,7 +73,7 @@ std::string startingFolder(const Game& game) {
 }
 
 constexpr size_t kMostEntries = 2000;
-constexpr int kUp = -1, kBack = -2;
+constexpr int kUp = -1, kBack = -2, kNewMaze = -5;
 
 class BrowserPage : public MenuPage {
  public:
@@ -98,6 +99,11 @@ class BrowserPage : public MenuPage {
   void choose(Game& game, MenuScreen& screen, const MenuItem& item) override {
     if (item.id == kBack) return screen.pop(game);
     if (item.id == kUp) return open(game, parentOf(folder), folderName(folder));
+    if (item.id == kNewMaze) {
+      // A new maze in this folder, under a name no file has yet.
+      if (EditorScreenMaker maker = editorScreenMaker()) game.showScreen(maker(game, newMazePath()));
+      return;
+    }
     if (item.id < 0 || static_cast<size_t>(item.id) >= entries.size()) return;
     const Entry& e = entries[static_cast<size_t>(item.id)];
     const std::string path = joined(folder, e.name);
@@ -128,6 +134,18 @@ class BrowserPage : public MenuPage {
   static std::string folderName(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+  }
+
+  // new_maze.png, else new_maze_2.png and on: the first name in this
+  // folder that nothing has.
+  std::string newMazePath() const {
+    for (int n = 1; n < 1000; ++n) {
+      const std::string name = n == 1 ? "new_maze.png" : "new_maze_" + std::to_string(n) + ".png";
+      const std::string path = joined(folder, name);
+      std::error_code ignored;
+      if (!std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) return path;
+    }
+    return joined(folder, "new_maze.png");
   }
 
   const MazeFacts* factsOf(size_t entry) const {
@@ -216,6 +234,8 @@ class BrowserPage : public MenuPage {
     }
     if (entries.empty()) items.push_back({"No folders or PNG and JPEG images here", "", -3, false});
     if (cut) items.push_back({"(only the first " + std::to_string(kMostEntries) + " are listed)", "", -4, false});
+    if (what == BrowseFor::Edit)
+      items.push_back({"A new maze here: " + printablePath(folderName(newMazePath())), "41 x 41", kNewMaze});
     items.push_back({"Back", "", kBack});
     menu.setItems(std::move(items));
   }

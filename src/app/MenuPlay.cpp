@@ -381,8 +381,9 @@ void menuPlayWon(Game& game) {
       m.notices.add("The campaign's progress could not be saved (the line on standard output says why).");
     if (wasLocked) opened = "Open now: " + std::to_string(next.maze + 1) + ". " + pack.mazes[next.maze].name;
   }
-  if (!m.fromTitle) return;
-  // The result screen: the time, the best, the par and the medal, what next.
+  // The result screen: the time, the best, the par and the medal, what
+  // next; not over a playtest of the editor's, which its own key ends.
+  if (!m.fromTitle || game.screen != nullptr) return;
   m.resultHeading.clear();
   m.resultHeading.push_back(game.session.result);
   if (game.session.newBest)

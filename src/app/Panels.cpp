@@ -6,12 +6,13 @@ void Panels::describeControls(const KeyBindings& keys) {
     KeyAction action = static_cast<KeyAction>(a);
     controls[static_cast<size_t>(n++)] = keys.keysText(action) + ": " + actionText(action);
   }
-  controls[static_cast<size_t>(n++)] = "Mouse: look; wheel: zoom";
-  controls[static_cast<size_t>(n++)] = "Left button (held): particles";
+  // One line for the mouse, so the panel keeps its height with the
+  // editor's key among the bound ones.
+  controls[static_cast<size_t>(n++)] = "Mouse: look; wheel: zoom; left button (held): particles";
   controls[static_cast<size_t>(n++)] = "Free camera: SPACE / CTRL up and down, ALT walks";
   controls[static_cast<size_t>(n++)] = "F1: controls   F11: fullscreen";
   controls[static_cast<size_t>(n++)] = "ESCAPE: quit";
-  static_assert(kKeyActions + 5 == kControlLines, "one line for each of the lines above");
+  static_assert(kKeyActions + 4 == kControlLines, "one line for each of the lines above");
   runAgain = keys.keysText(KeyAction::Restart) + ": run again";
   race = keys.keysText(KeyAction::Restart) + ": race the ghost of the best run";
   nextMaze = keys.keysText(KeyAction::NextMaze) + ": next maze";

@@ -33,6 +33,10 @@ constexpr float kHeadHeight = FollowCamera::kHeadHeight;
 void Game::tick() {
   counters.ticks.fetch_add(1, std::memory_order_relaxed);
   redraw = true;
+  playTick();
+}
+
+void Game::playTick() {
   menuPlayTick(*this);  // the notices and the hint count down, paused or not
   // A save over the maze is played, paused or not (the designer's editor
   // has the focus while they draw): asked for here, carried out by the

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/EditorCommand.h"
+#include "app/EditorScreen.h"
 #include "app/Game.h"
 #include "app/PackCheckCommand.h"
 #include "app/Panels.h"
@@ -181,6 +183,9 @@ int main(int argc, char** argv) {
       return finishOutput(runVerifyCommand(command.run, command.maze), 2);
     case CommandLine::Action::Replay:
       return playReplay(command, executablePath());
+    case CommandLine::Action::Edit:
+      setAssetRoot(findAssetRoot(executablePath()));
+      return runEditCommand(command, loadSettings(settingsPathOf(command), !command.settings.empty()));
     case CommandLine::Action::SaveRandom:
     case CommandLine::Action::Play:
     case CommandLine::Action::Menu:
@@ -219,7 +224,9 @@ int main(int argc, char** argv) {
     }
   }
   if (command.action == CommandLine::Action::Menu) {
-    // The title screen over the shipped maze, which it flies above.
+    // The title screen over the shipped maze, which it flies above; its
+    // "Edit a maze" opens the editor.
+    setEditorScreenMaker(makeEditorScreenForTitle);
     Game game(std::move(level), std::move(settings), makeTitleScreen);
     if (!game.counters.started) return 1;
     std::printf("Game successfully ended\n");

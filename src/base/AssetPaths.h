@@ -20,6 +20,9 @@ constexpr const char* kGuiVertex = "assets/shaders/GUIVertex.vert";
 constexpr const char* kGuiFragment = "assets/shaders/GUIFragment.frag";
 constexpr const char* kParticleVertex = "assets/shaders/ParticleVertex.vert";
 constexpr const char* kParticleFragment = "assets/shaders/ParticleFragment.frag";
+// The maze editor's map, compiled when the editor first opens.
+constexpr const char* kEditorMapVertex = "assets/shaders/EditorMap.vert";
+constexpr const char* kEditorMapFragment = "assets/shaders/EditorMap.frag";
 
 // The maze's textures; the wall tops use the wall's.
 constexpr const char* kWallTexture = "assets/sandstone_small.jpg";

@@ -26,3 +26,10 @@ bool startThread(std::thread& thread, Work&& work) {
   }
   return true;
 }
+
+// The calling thread yields to the game's others when the cores are all
+// busy (its nice value raised to kBackgroundNice): work that is never
+// waited on, such as the editor's live check, runs in the time the frames
+// leave over. Nothing happens where the system will not have it.
+constexpr int kBackgroundNice = 10;
+void runThisThreadInTheBackground();

@@ -311,9 +311,7 @@ bool writeFixedCopy(std::vector<MazeCell>& cells, int width, int height, ImageFo
     std::printf("Nothing to fix: %s is left as it is.\n", shown.c_str());
     return true;
   }
-  std::string why = writePngFile(fixPath, RgbRows{reinterpret_cast<const uint8_t*>(cells.data()),
-                                                  width, height,
-                                                  static_cast<ptrdiff_t>(width) * 4, 4});
+  std::string why = writeMazeCells(fixPath, cells, width, height);
   if (!why.empty()) {
     std::printf("Could not write the fixed copy to %s: %s; nothing checked.\n", shown.c_str(),
                 why.c_str());

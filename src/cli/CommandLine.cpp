@@ -1,5 +1,8 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
+
+#include "world/MazeEdit.h"
 #include "world/RandomMaze.h"
 
 namespace {
@@ -72,7 +75,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine c;
   bool check = false, mazeGiven = false, optionsEnded = false, writeSettings = false;
   bool randomGiven = false, saveGiven = false, verify = false, replay = false, menu = false;
-  bool packGiven = false;
+  bool packGiven = false, editing = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     // "-" alone is a file name like any other (one that will not load).
@@ -150,6 +153,28 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         return failure("option '--seek' needs a tick from 0 to 864000, not '" + value + "'");
       c.seek = static_cast<uint32_t>(tick);
       c.seekGiven = true;
+    } else if (optionValue(args, i, "--edit", value, missing)) {
+      if (missing) return failure("option '--edit' needs a maze image");
+      if (editing) return failure("option '--edit' given twice");
+      if (mazeGiven) return failure("one maze at a time: '" + c.maze + "' and '" + value + "' given");
+      c.maze = value;
+      mazeGiven = editing = true;
+    } else if (a == "--size") {
+      if (c.sizeGiven) return failure("option '--size' given twice");
+      if (i + 2 >= args.size()) return failure("option '--size' needs a width and a height");
+      uint64_t w = 0, h = 0;
+      const std::string& wText = args[i + 1];
+      const std::string& hText = args[i + 2];
+      if (!parseDecimal(wText, w) || !parseDecimal(hText, h))
+        return failure("option '--size' needs a width and a height in cells, not '" + wText + "' and '" +
+                       hText + "'");
+      const char* problem = newMazeSizeProblem(static_cast<int64_t>(std::min<uint64_t>(w, UINT32_MAX)),
+                                               static_cast<int64_t>(std::min<uint64_t>(h, UINT32_MAX)));
+      if (*problem != '\0') return failure("option '--size' " + wText + " " + hText + ": " + problem);
+      c.newWidth = static_cast<int>(w);
+      c.newHeight = static_cast<int>(h);
+      c.sizeGiven = true;
+      i += 2;
     } else if (optionValue(args, i, "--screenshot", value, missing)) {
       if (missing) return failure("option '--screenshot' needs a file name");
       if (!c.screenshot.empty()) return failure("option '--screenshot' given twice");
@@ -159,18 +184,26 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (packGiven) {
-    if (mazeGiven || check || randomGiven || writeSettings || verify || replay || menu ||
+    if (mazeGiven || check || randomGiven || writeSettings || verify || replay || menu || editing ||
         !c.settings.empty() || !c.picture.empty() || !c.fix.empty() || c.seedGiven || saveGiven ||
-        c.seekGiven || !c.screenshot.empty())
+        c.seekGiven || !c.screenshot.empty() || c.sizeGiven)
       return failure("option '--check-pack' checks a pack alone: no other option or maze with it");
     c.action = CommandLine::Action::CheckPack;
     return c;
   }
   if (menu) {
-    if (mazeGiven || check || randomGiven || writeSettings || verify || replay || !c.picture.empty() ||
-        !c.fix.empty() || c.seedGiven || saveGiven || c.seekGiven || !c.screenshot.empty())
+    if (mazeGiven || check || randomGiven || writeSettings || verify || replay || editing || !c.picture.empty() ||
+        !c.fix.empty() || c.seedGiven || saveGiven || c.seekGiven || !c.screenshot.empty() || c.sizeGiven)
       return failure("option '--menu' starts the title screen: no maze and no other option but --settings");
     c.action = CommandLine::Action::Menu;
+    return c;
+  }
+  if (c.sizeGiven && !editing) return failure("option '--size' works only with --edit");
+  if (editing && (check || randomGiven || writeSettings || verify || replay || saveGiven || c.seedGiven ||
+                  !c.picture.empty() || !c.fix.empty() || c.seekGiven || !c.screenshot.empty()))
+    return failure("option '--edit' opens the editor: it takes only --size and --settings");
+  if (editing) {
+    c.action = CommandLine::Action::Edit;
     return c;
   }
   if ((c.seekGiven || !c.screenshot.empty()) && !replay)
@@ -215,6 +248,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   "       tarvish [--settings FILE] --random N [--seed S] [--save OUT.png]\n" \
   "       tarvish --check MAZE [--picture OUT.png] [--fix FIXED.png]\n"      \
   "       tarvish --check-pack DIR\n"                                       \
+  "       tarvish [--settings FILE] --edit MAZE.png [--size W H]\n"         \
   "       tarvish [--settings FILE] --write-settings\n"                      \
   "       tarvish --verify RUN|DIR [MAZE]\n"                                 \
   "       tarvish [--settings FILE] --replay RUN [MAZE] [--seek T]\n"       \
@@ -266,6 +300,13 @@ const char* helpText() {
          "                      maze twice, par times that can be beaten and are no more\n"
          "                      than an hour; exit status 0 when it is playable, 1 with\n"
          "                      problems, 2 when the pack or a maze of it cannot be read\n"
+         "  --edit MAZE.png     open the maze editor on MAZE.png (a new maze when it is not\n"
+         "                      there: 41 x 41 cells of floor inside a border of wall):\n"
+         "                      paint walls, floor, water, the start and goals, see the\n"
+         "                      checker's verdict as you draw, save (Ctrl+S) and play it\n"
+         "                      (F5 from the start, F6 from the cell under the pointer)\n"
+         "  --size W H          with --edit: a new maze of W x H cells (each side 3 or\n"
+         "                      more, at most 4,194,304 cells in all)\n"
          "  --settings FILE     read the settings from FILE instead of\n"
          "                      $XDG_CONFIG_HOME/tarvish/settings.ini\n"
          "                      (~/.config/tarvish/settings.ini without XDG_CONFIG_HOME)\n"

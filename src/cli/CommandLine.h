@@ -15,6 +15,9 @@
 //   tarvish --check MAZE [--picture OUT.png] [--fix FIXED.png]
 //                                               check a maze image, no window;
 //                                               mend a copy of it
+//   tarvish [--settings FILE] --edit MAZE.png [--size W H]
+//                                               edit a maze image (a new one
+//                                               if it is not there)
 //   tarvish [--settings FILE] --write-settings  write a file of the defaults
 //   tarvish --verify RUN|DIR [MAZE]             play run files again, no
 //                                               window: do they hold?
@@ -29,7 +32,7 @@ constexpr const char* kTarvishVersion = "1.0";
 
 struct CommandLine {
   enum class Action {
-    Play, Menu, Check, CheckPack, SaveRandom, Help, Version, WriteSettings, Verify, Replay, Error
+    Play, Menu, Check, CheckPack, SaveRandom, Help, Version, WriteSettings, Verify, Replay, Edit, Error
   };
   Action action = Action::Play;
   std::string maze;     // empty: the shipped maze (playing only)
@@ -53,6 +56,10 @@ struct CommandLine {
   std::string screenshot;
   // --check-pack DIR: the pack's folder.
   std::string pack;
+  // --edit MAZE.png: the maze opened in the editor (in `maze`); --size W H:
+  // the size of a new one, when MAZE.png is not there.
+  bool sizeGiven = false;
+  int newWidth = 0, newHeight = 0;
 };
 
 // `args` are the arguments after the program's name. Options and the maze

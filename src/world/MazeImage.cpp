@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/PrintablePath.h"
+#include "gfx/ImageEncode.h"
 #include "world/MazeScan.h"
 
 namespace {
@@ -42,6 +43,15 @@ LoadedImage loadMazeCells(const char* path, std::vector<MazeCell>& cells) {
   LoadedImage image = loadImagePixels(path, PixelLayout::Rgba, mazeImageLimits(), sink);
   if (image.result != ImageLoadResult::Loaded) std::vector<MazeCell>().swap(cells);  // half decoded
   return image;
+}
+
+std::string writeMazeCells(const std::string& path, const std::vector<MazeCell>& cells, int width,
+                           int height) {
+  if (width <= 0 || height <= 0 || cells.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    return "there is no image to write";
+  // Four bytes a cell in, red, green and blue out.
+  return writePngFile(path, RgbRows{reinterpret_cast<const uint8_t*>(cells.data()), width, height,
+                                    static_cast<ptrdiff_t>(width) * 4, 4});
 }
 
 std::string describeMazeLoadFailure(const LoadedImage& image) {

@@ -21,6 +21,13 @@ ImageLimits mazeImageLimits();
 // Prints nothing; on any failure `cells` is left empty.
 LoadedImage loadMazeCells(const char* path, std::vector<MazeCell>& cells);
 
+// Writes `cells` (height rows of width) as a maze image at `path`: a plain
+// 8-bit RGB PNG through the game's one PNG writer (gfx/ImageEncode.h), so
+// alpha is left out and reads back as 255, and every colour is kept
+// exactly. "" on success, else the reason.
+std::string writeMazeCells(const std::string& path, const std::vector<MazeCell>& cells, int width,
+                           int height);
+
 // Why a maze could not be read, as a phrase for a line that names the file:
 // imageLoadReason's, and for a maze too large its size against the limit.
 std::string describeMazeLoadFailure(const LoadedImage& image);

@@ -16,6 +16,11 @@
 //                                       last scan is repeated to N scans
 //   make_fixture jpeg-marker FILE W H   a JPEG whose compressed data is broken
 //                                       off by a marker in its middle
+//   make_fixture maze-rows FILE ROW...  a maze from rows of letters, a plain
+//                                       8-bit RGB PNG as libpng writes it by
+//                                       default: # wall, . floor, R start,
+//                                       B blue, Y goal, g green (0, 255, 0),
+//                                       r near-red (254, 0, 0)
 //   make_fixture seeds DIR              the image decoder's fuzz seeds (all of
 //                                       the above, small, and one image of
 //                                       every colour type)
@@ -90,11 +95,33 @@ int writeSeeds(const std::string& dir) {
   return 0;
 }
 
+// Rows of letters as a maze, or an empty string for a letter it does not know.
+std::string mazeFromRows(char** rows, int count) {
+  const int width = static_cast<int>(std::strlen(rows[0]));
+  for (int y = 0; y < count; ++y)
+    if (static_cast<int>(std::strlen(rows[y])) != width) return "";
+  for (int y = 0; y < count; ++y)
+    for (const char* c = rows[y]; *c != '\0'; ++c)
+      if (std::strchr("#.RBYgr", *c) == nullptr) return "";
+  return encodePng(width, count, PngColour::Rgb8, [&](int x, int y) -> Rgba {
+    switch (rows[y][x]) {
+      case '#': return kWall;
+      case '.': return kFloor;
+      case 'R': return kStart;
+      case 'B': return {0, 0, 255, 255};
+      case 'Y': return {255, 255, 0, 255};
+      case 'g': return {0, 255, 0, 255};
+      default: return {254, 0, 0, 255};
+    }
+  });
+}
+
 int usage() {
   std::fprintf(stderr,
                "usage: make_fixture maze-alpha FILE clear-floors|alpha-254|palette-clear\n"
                "       make_fixture line|truncated-png|jpeg-claiming|jpeg-marker FILE W H\n"
                "       make_fixture jpeg-scans FILE W H N\n"
+               "       make_fixture maze-rows FILE ROW...\n"
                "       make_fixture seeds DIR\n");
   return 2;
 }
@@ -105,7 +132,10 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "seeds") return writeSeeds(argv[2]);
   if (argc < 4) return usage();
   std::string what = argv[1], file = argv[2], bytes;
-  if (what == "maze-alpha") {
+  if (what == "maze-rows") {
+    bytes = mazeFromRows(argv + 3, argc - 3);
+    if (bytes.empty()) return usage();
+  } else if (what == "maze-alpha") {
     std::string kind = argv[3];
     if (kind == "clear-floors") {
       bytes = encodePng(5, 5, PngColour::Rgba8, [](int x, int y) {

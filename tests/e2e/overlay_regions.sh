@@ -65,3 +65,30 @@ overlay_menu_row_y() {
   [ "$top" -ge 118 ] || top=118
   echo $((top + 16 + hh + 26 * row + 13))
 }
+
+# The maze editor (src/app/EditorScreen.h) at 800 x 600: the tool bar along
+# the top 28 rows, the status lines along the bottom 114, the map between.
+# A maze is first shown whole and centred in the map, at the largest zoom
+# of 32, 24, 16, 12, 8, 6, 4, 3, 2 or 1 pixels a cell that shows it whole
+# (src/app/EditorView.h).
+EDITOR_MAP=800x458+0+28
+EDITOR_STATUS=800x114+0+486
+# editor_scale WIDTH HEIGHT: pixels a cell for a maze of that size.
+editor_scale() {
+  local s
+  for s in 32 24 16 12 8 6 4 3 2 1; do
+    if [ $(($1 * s)) -le 800 ] && [ $(($2 * s)) -le 458 ]; then echo "$s"; return; fi
+  done
+  echo 1
+}
+# editor_cell WIDTH HEIGHT X Y: "X Y" of the middle pixel of cell (X, Y).
+editor_cell() {
+  local s
+  s=$(editor_scale "$1" "$2")
+  echo "$(((800 - $1 * s) / 2 + $3 * s + s / 2)) $((28 + (458 - $2 * s) / 2 + $4 * s + s / 2))"
+}
+# editor_button N: the middle of tool bar button N: 0 to 4 the paints (wall,
+# floor, water, start, goal), 5 to 8 the tools (brush, line, rectangle, fill).
+editor_button() {
+  if [ "$1" -lt 5 ]; then echo "$((4 + $1 * 92 + 44)) 14"; else echo "$((4 + 5 * 92 + 12 + ($1 - 5) * 80 + 38)) 14"; fi
+}

@@ -3,7 +3,8 @@
 # with the checker's verdict, refuses an image that does not read, plays
 # the one chosen from a folder of three; started again elsewhere it opens in
 # the folder used last; Backspace and ".." go up, Enter into a folder; a
-# click on a line plays that maze.
+# click on a line plays that maze. Edit a maze: the browser's new maze
+# opens in the editor, and leaving it comes back to the title screen.
 source "$(dirname "$0")/lib.sh" "$@"
 
 three="$WORK/three"
@@ -67,4 +68,34 @@ xdotool mousemove --window "$WID" 400 $((y - 30)) sleep 0.2 mousemove --window "
 expect_line "Loading scene from image: $three/maze3.png..."
 e2e_wait_frames 5
 quit_from_play
+
+echo "--- Edit a maze: the browser's new maze opens in the editor, saved there; Escape goes back to the title"
+e2e_start_in "$WORK/elsewhere" --menu
+# Start the campaign, Campaign, Random maze, Open a maze image, Recent mazes, Edit a maze.
+xdotool key Down key Down key Down key Down key Down key Return
+e2e_wait_frames 3
+# .., sub/, broken.png, maze1..3.png, the new maze, Back: End, then Up.
+xdotool key End key Up key Return
+expect_line "New maze $three/new_maze.png: 41 x 41 cells, not saved yet."
+e2e_wait_frames 5
+xdotool key ctrl+s
+e2e_until 10 "the new maze was not saved" test -s "$three/new_maze.png"
+[ "$(identify -format '%w x %h' "$three/new_maze.png")" = "41 x 41" ] ||
+  fail "the new maze is $(identify -format '%w x %h' "$three/new_maze.png"), not 41 x 41"
+xdotool key Escape  # saved: the title screen at once
+e2e_wait_frames 5
+# The title again: Edit a maze, and the next new maze has the next name.
+xdotool key Down key Down key Down key Down key Down key Return
+e2e_wait_frames 3
+xdotool key End key Up key Return
+expect_line "New maze $three/new_maze_2.png: 41 x 41 cells, not saved yet."
+e2e_wait_frames 5
+# Nothing drawn in it, nothing to lose: Escape leaves at once, and the
+# next ends the game from the title's first page.
+xdotool key Escape
+e2e_wait_frames 3
+xdotool key Escape
+e2e_wait_exit 20
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after the editor and the title"
+[ "$(tail -n 1 "$LOG")" = "Game successfully ended" ] || fail "last line is not 'Game successfully ended'"
 echo PASS

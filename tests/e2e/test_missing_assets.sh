@@ -1,6 +1,8 @@
 # Every file below assets/ in turn, and then all of them: the game starts
 # without it, prints its line for it, plays on with real input, and ends on
 # Escape with "Game successfully ended" and status 0, with no OpenGL error.
+# The maze editor's shaders are read when the editor first opens (E): it
+# says the map cannot be shown, and play goes on after it.
 # CTest shards: 3
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -32,18 +34,33 @@ play_a_little() {
 mapfile -t files < <(cd "$REPO_ROOT" && find assets -type f ! -path 'assets/sounds/*' | sort)
 [ "${#files[@]}" -ge 25 ] || fail "expected the full set of assets, found ${#files[@]}"
 
+# The fragment shader's compiler log follows its line.
+compiler_log_after() {
+  local next
+  next=$(grep -A1 -xF "Compiling shader: $1" "$LOG" | tail -n 1 || true)
+  [ -n "$next" ] && [ "$next" != "Linking program" ] || fail "no compiler log for the missing $1"
+}
+
 for f in "${files[@]}"; do
   e2e_case "without $f" || continue
   dir=$(e2e_copy_assets)
   rm "$dir/$f"
   e2e_start_in "$dir"
   line=$(expected_line "$f")
-  [ -z "$line" ] || expect_line "$line"
   case "$f" in
-    assets/shaders/*.frag)
-      # the compiler's log follows the fragment shader's line
-      next=$(grep -A1 -xF "Compiling shader: $f" "$LOG" | tail -n 1 || true)
-      [ -n "$next" ] && [ "$next" != "Linking program" ] || fail "no compiler log for the missing $f" ;;
+    assets/shaders/EditorMap.*)
+      play_a_little
+      xdotool key e
+      expect_line "Editing assets/mazes/maze_02.png: 41 x 41 cells."
+      expect_line "The editor's map could not be built (its shaders are named above): the maze is not shown; saving and playing it still work."
+      [ -z "$line" ] || expect_line "$line"
+      case "$f" in *.frag) compiler_log_after "$f" ;; esac
+      # Leaving the unchanged maze goes back to play.
+      xdotool keydown Escape keyup Escape
+      e2e_wait_frames 2 ;;
+    *)
+      [ -z "$line" ] || expect_line "$line"
+      case "$f" in assets/shaders/*.frag) compiler_log_after "$f" ;; esac ;;
   esac
   play_a_little
   e2e_quit_and_check
@@ -56,9 +73,11 @@ if e2e_case "with assets/ empty"; then
   e2e_start_in "$dir"
   for f in "${files[@]}"; do
     line=$(expected_line "$f")
-    # The model's own files and the maze's textures are never reached.
+    # The model's own files and the maze's textures are never reached,
+    # and the editor's shaders are not read in play.
     case "$f" in
       assets/models/rectangle_diffuse.png|assets/models/rectangle.mtl) continue ;;
+      assets/shaders/EditorMap.*) continue ;;
       assets/sandstone_small.jpg|assets/grass_001*.png) continue ;;
     esac
     [ -z "$line" ] || expect_line "$line"

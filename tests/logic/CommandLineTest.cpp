@@ -186,3 +186,66 @@ TEST(CommandLine, ParsesTheFixOption) {
     }
   }
 }
+
+// --edit MAZE.png [--size W H]: the editor, on a maze or a new one.
+TEST(CommandLine, ParsesTheEditor) {
+  struct Case {
+    std::vector<std::string> args;
+    Action action;
+    std::string maze, settings;
+    bool sizeGiven;
+    int width, height;
+    std::string error;
+  } cases[] = {
+      {{"--edit", "m.png"}, Action::Edit, "m.png", "", false, 0, 0, ""},
+      {{"--edit=my maze.png"}, Action::Edit, "my maze.png", "", false, 0, 0, ""},
+      {{"--edit", "new.png", "--size", "16", "12"}, Action::Edit, "new.png", "", true, 16, 12, ""},
+      {{"--size", "3", "3", "--settings", "s.ini", "--edit", "-dash.png"}, Action::Edit, "-dash.png", "s.ini",
+       true, 3, 3, ""},
+      {{"--edit", "m.png", "--size", "4096", "1024"}, Action::Edit, "m.png", "", true, 4096, 1024, ""},
+      {{"--edit", "m.png", "--help"}, Action::Help, "", "", false, 0, 0, ""},
+      {{"--edit"}, Action::Error, "", "", false, 0, 0, "option '--edit' needs a maze image"},
+      {{"--edit="}, Action::Error, "", "", false, 0, 0, "option '--edit' needs a maze image"},
+      {{"--edit", "a.png", "--edit", "b.png"}, Action::Error, "", "", false, 0, 0, "option '--edit' given twice"},
+      {{"a.png", "--edit", "b.png"}, Action::Error, "", "", false, 0, 0, "one maze at a time: 'a.png' and 'b.png' given"},
+      {{"--edit", "a.png", "b.png"}, Action::Error, "", "", false, 0, 0, "one maze at a time: 'a.png' and 'b.png' given"},
+      {{"--edit", "m.png", "--check"}, Action::Error, "", "", false, 0, 0,
+       "option '--edit' opens the editor: it takes only --size and --settings"},
+      {{"--edit", "m.png", "--random", "41"}, Action::Error, "", "", false, 0, 0,
+       "option '--edit' opens the editor: it takes only --size and --settings"},
+      {{"--edit", "m.png", "--replay", "r.tvr"}, Action::Error, "", "", false, 0, 0,
+       "option '--edit' opens the editor: it takes only --size and --settings"},
+      {{"m.png", "--size", "9", "9"}, Action::Error, "", "", false, 0, 0, "option '--size' works only with --edit"},
+      {{"--edit", "m.png", "--size", "9"}, Action::Error, "", "", false, 0, 0,
+       "option '--size' needs a width and a height"},
+      {{"--edit", "m.png", "--size", "9", "x"}, Action::Error, "", "", false, 0, 0,
+       "option '--size' needs a width and a height in cells, not '9' and 'x'"},
+      {{"--edit", "m.png", "--size", "2", "9"}, Action::Error, "", "", false, 0, 0,
+       "option '--size' 2 9: each side must be at least 3 cells, for the border of wall and floor inside it"},
+      {{"--edit", "m.png", "--size", "2049", "2048"}, Action::Error, "", "", false, 0, 0,
+       "option '--size' 2049 2048: a maze may have at most 4,194,304 cells (2048 x 2048)"},
+      {{"--edit", "m.png", "--size", "99999999999999999999", "5"}, Action::Error, "", "", false, 0, 0,
+       "option '--size' needs a width and a height in cells, not '99999999999999999999' and '5'"},
+      {{"--edit", "m.png", "--size", "5", "5", "--size", "7", "7"}, Action::Error, "", "", false, 0, 0,
+       "option '--size' given twice"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += "[" + a + "] ";
+    SCOPED_TRACE(joined);
+    CommandLine parsed = parseCommandLine(c.args);
+    EXPECT_EQ(parsed.action, c.action);
+    EXPECT_EQ(parsed.error, c.error);
+    if (c.action == Action::Edit) {
+      EXPECT_EQ(parsed.maze, c.maze);
+      EXPECT_EQ(parsed.settings, c.settings);
+      EXPECT_EQ(parsed.sizeGiven, c.sizeGiven);
+      EXPECT_EQ(parsed.newWidth, c.width);
+      EXPECT_EQ(parsed.newHeight, c.height);
+    }
+  }
+  EXPECT_NE(std::string(usageText()).find("tarvish [--settings FILE] --edit MAZE.png [--size W H]\n"),
+            std::string::npos);
+  for (const char* option : {"--edit MAZE.png", "--size W H"})
+    EXPECT_NE(std::string(helpText()).find(option), std::string::npos) << option;
+}
