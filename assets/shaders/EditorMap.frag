@@ -27,9 +27,15 @@ uniform float cellsPerPixel;  // 1 / pixels a cell, from one pixel a cell up
 // path's band and where the band starts in the cell.
 uniform ivec4 cellShape;
 uniform ivec2 startCell;   // where the player starts; (-1, -1) for nowhere
+// From 8 pixels a cell: the water's waves (the rows a quarter and three
+// quarters down, the step across, the thickness) and the goal's diamond
+// (its radius, the cell's middle), as the checker's picture draws them.
+uniform ivec4 waterShape;
+uniform ivec2 goalShape;
 // Wall, grass, red floor, blue floor, goal floor, then the marks: start,
-// exit or goal, path, out of reach, means nothing, alpha below 255.
-uniform vec3 palette[11];
+// exit or goal, path, out of reach, means nothing, alpha below 255; then
+// the waves' chalk and the diamond's ink.
+uniform vec3 palette[13];
 
 out vec4 color;
 
@@ -106,6 +112,12 @@ void main() {
     int lo = cellShape.w;
     bool centreX = p.x >= lo && p.x < lo + band;
     bool centreY = p.y >= lo && p.y < lo + band;
+    if (kind == 3 && s >= 8) {
+        // Two zigzag lines: each step of the zigzag a pixel up or down.
+        int dy = int((float(p.x) + 0.5) / float(waterShape.z)) & 1;
+        int y0 = waterShape.x - dy, y1 = waterShape.y - dy;
+        if ((p.y >= y0 && p.y < y0 + waterShape.w) || (p.y >= y1 && p.y < y1 + waterShape.w)) c = palette[11];
+    }
     if (kind == kEmpty) {
         // A frame; a near miss also a dot, the one the checker's --fix mends.
         if (inRing(p, s, 0, t) || (nearMiss(raw.rgb) && centreX && centreY)) c = palette[9];
@@ -121,6 +133,11 @@ void main() {
         if (on) c = palette[7];
     }
     if (exitOrGoal && inRing(p, s, 0, t)) c = palette[6];
+    if (kind == 4 && s >= 8) {
+        // The outline of a diamond round the middle, the middle the cell's own.
+        int d = abs(p.x - goalShape.y) + abs(p.y - goalShape.y);
+        if (d <= goalShape.x && d > goalShape.x - waterShape.w - 1) c = palette[12];
+    }
     if (isStart && inRing(p, s, t, t)) c = palette[5];
     if (raw.a < 255u && p.x + p.y >= 2 * s - 1 - max(2, s >> 1)) c = palette[10];
     // A faint line along each cell's top and left once cells are large

@@ -28,12 +28,22 @@ constexpr Rgba8 kQuadColours[] = {
 static_assert(std::size(kQuadColours) == static_cast<size_t>(EditorColour::Count),
               "one colour for each EditorColour");
 
-// The map shader's palette, in its order: the cells, then the marks.
-constexpr PictureColour kMapPalette[] = {
-    picture::kWall,  picture::kGrass, picture::kStartFloor,  picture::kBlueFloor,
-    picture::kGoalFloor, picture::kStart, picture::kExit, picture::kPath,
-    picture::kUnreachable, picture::kMeaningless, picture::kTranslucent,
-};
+// The map shader's palette, in its order: the cells, then the marks, then
+// the water's waves and the goal's diamond.
+constexpr int kMapColours = 13;
+void mapColours(Palette palette, GLfloat (&out)[kMapColours * 3]) {
+  const PicturePalette& p = picturePalette(palette);
+  const PictureColour colours[kMapColours] = {
+      p.kWall,        p.kGrass,       p.kStartFloor,  p.kBlueFloor, p.kGoalFloor,
+      p.kStart,       p.kExit,        p.kPath,        p.kUnreachable, p.kMeaningless,
+      p.kTranslucent, p.kChalk,       p.kInk,
+  };
+  for (int i = 0; i < kMapColours; ++i) {
+    out[i * 3] = colours[i].red / 255.0f;
+    out[i * 3 + 1] = colours[i].green / 255.0f;
+    out[i * 3 + 2] = colours[i].blue / 255.0f;
+  }
+}
 
 }  // namespace
 
@@ -58,6 +68,8 @@ void EditorDrawing::init(GLuint guiProgram) {
     shapeAt = uniformLocation(mapProgram, "cellShape");
     startAt = uniformLocation(mapProgram, "startCell");
     paletteAt = uniformLocation(mapProgram, "palette");
+    waterAt = uniformLocation(mapProgram, "waterShape");
+    goalAt = uniformLocation(mapProgram, "goalShape");
   }
   if (palette.name() == 0) {
     palette.create(static_cast<int>(std::size(kQuadColours)), 1,
@@ -181,13 +193,15 @@ void EditorDrawing::drawMap(const EditorView& view, int windowWidth, int windowH
   const int s = zoom.pixels / zoom.cells, band = std::max(2, s / 4);
   glUniform4i(shapeAt, s, std::max(1, s / 6), band, (s - band) / 2);
   glUniform2i(startAt, startX, startY);
-  GLfloat colours[std::size(kMapPalette) * 3];
-  for (size_t i = 0; i < std::size(kMapPalette); ++i) {
-    colours[i * 3] = kMapPalette[i].red / 255.0f;
-    colours[i * 3 + 1] = kMapPalette[i].green / 255.0f;
-    colours[i * 3 + 2] = kMapPalette[i].blue / 255.0f;
-  }
-  glUniform3fv(paletteAt, static_cast<GLsizei>(std::size(kMapPalette)), colours);
+  // From 8 pixels a cell, as the checker's picture: water's two waves a
+  // quarter and three quarters down, s / 12 thick, a step every s / 6
+  // pixels across; a goal's diamond s / 3 from the middle, as thick.
+  const int thin = std::max(1, s / 12);
+  glUniform4i(waterAt, s / 4, (3 * s) / 4, std::max(2, s / 6), thin);
+  glUniform2i(goalAt, s / 3, s / 2);
+  GLfloat colours[kMapColours * 3];
+  mapColours(mapPalette, colours);
+  glUniform3fv(paletteAt, kMapColours, colours);
   glEnableVertexAttribArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, mapCorners.name());
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);

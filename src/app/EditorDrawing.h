@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/Palette.h"
+
 #include "app/EditorView.h"
 #include "gfx/GL.h"
 #include "gfx/GpuObjects.h"
@@ -57,6 +59,9 @@ class EditorDrawing {
   // The map as `view` shows it, in a window of that size; the start's ring
   // on (startX, startY).
   void drawMap(const EditorView& view, int windowWidth, int windowHeight, int startX, int startY);
+  // The map's colours: the checker picture's in this palette (the [view]
+  // palette setting).
+  Palette mapPalette = Palette::Standard;
   // A rectangle of one opaque colour, cleared rather than drawn: the
   // software renderer clears pixels for a fraction of what it costs to
   // shade them.
@@ -75,7 +80,8 @@ class EditorDrawing {
 
   GLuint mapProgram = 0;  // owned
   GLint mvpAt = -1, cellsAt = -1, marksAt = -1, layoutAt = -1, sizeAt = -1, originAt = -1,
-        heightAt = -1, cellsPerAt = -1, perPixelAt = -1, shapeAt = -1, startAt = -1, paletteAt = -1;
+        heightAt = -1, cellsPerAt = -1, perPixelAt = -1, shapeAt = -1, startAt = -1, paletteAt = -1,
+        waterAt = -1, goalAt = -1;
   GLuint cellTexture = 0, markTexture = 0;  // owned
   int mazeWidth = 0, mazeHeight = 0, layoutWidth = 0;
   GpuBuffer mapCorners;

@@ -234,6 +234,7 @@ void EditorScreen::drawEditor(Game& game) {
   const bool marksFit = haveReport && report.width == edit.width() && report.height == edit.height();
   const MazeStart& start = report.start;
   const bool ring = marksFit && start.kind != MazeStart::Kind::None;
+  drawing->mapPalette = game.settings.palette;
   if (isOpen) drawing->drawMap(view, w, h, ring ? start.x : -1, ring ? start.y : -1);
 
   quads.clear();

@@ -9,12 +9,6 @@
 
 namespace {
 
-// The picture's colours in one palette (base/Palette.h): the standard one
-// is picture::'s; the colour-blind-safe one takes Okabe and Ito's.
-struct PicturePalette {
-  PictureColour kWall, kGrass, kStartFloor, kBlueFloor, kGoalFloor, kStart, kExit, kPath,
-      kUnreachable, kMeaningless, kTranslucent, kBackground, kText, kInk, kChalk;
-};
 constexpr PicturePalette kStandardPicture = {
     picture::kWall,  picture::kGrass,       picture::kStartFloor,  picture::kBlueFloor,
     picture::kGoalFloor, picture::kStart,   picture::kExit,        picture::kPath,
@@ -286,6 +280,10 @@ void drawMaze(Canvas& canvas, const std::vector<MazeCell>& cells, const MazeRepo
 }  // namespace
 
 std::span<const LegendEntry> checkLegendEntries() { return kLegend; }
+
+const PicturePalette& picturePalette(Palette palette) {
+  return palette == Palette::ColourBlindSafe ? kSafePicture : kStandardPicture;
+}
 
 int checkPictureScale(int mazeWidth, int mazeHeight) {
   int side = std::max({mazeWidth, mazeHeight, 1});

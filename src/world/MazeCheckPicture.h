@@ -36,6 +36,16 @@ constexpr PictureColour kBackground{255, 255, 255};  // around the legend and be
 constexpr PictureColour kText{0, 0, 0};              // its words, and the outline of its swatches
 }  // namespace picture
 
+// The colours the picture draws with, in one palette: the standard one is
+// picture::'s; the colour-blind-safe one takes Okabe and Ito's. Ink and
+// chalk draw the goal's diamond and the water's waves. The maze editor's
+// map draws with the same.
+struct PicturePalette {
+  PictureColour kWall, kGrass, kStartFloor, kBlueFloor, kGoalFloor, kStart, kExit, kPath,
+      kUnreachable, kMeaningless, kTranslucent, kBackground, kText, kInk, kChalk;
+};
+const PicturePalette& picturePalette(Palette palette);
+
 struct PixelRect {
   int x = 0, y = 0, width = 0, height = 0;
   bool contains(int px, int py) const {

@@ -71,8 +71,8 @@ quit_from_play
 
 echo "--- Edit a maze: the browser's new maze opens in the editor, saved there; Escape goes back to the title"
 e2e_start_in "$WORK/elsewhere" --menu
-# Start the campaign, Campaign, Random maze, Open a maze image, Recent mazes, Edit a maze.
-xdotool key Down key Down key Down key Down key Down key Return
+# The title's last lines: Edit a maze, Settings, Controls, Quit.
+xdotool key End key Up key Up key Up key Return
 e2e_wait_frames 3
 # .., sub/, broken.png, maze1..3.png, the new maze, Back: End, then Up.
 xdotool key End key Up key Return
@@ -85,7 +85,7 @@ e2e_until 10 "the new maze was not saved" test -s "$three/new_maze.png"
 xdotool key Escape  # saved: the title screen at once
 e2e_wait_frames 5
 # The title again: Edit a maze, and the next new maze has the next name.
-xdotool key Down key Down key Down key Down key Down key Return
+xdotool key End key Up key Up key Up key Return
 e2e_wait_frames 3
 xdotool key End key Up key Return
 expect_line "New maze $three/new_maze_2.png: 41 x 41 cells, not saved yet."

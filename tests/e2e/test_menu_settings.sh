@@ -12,10 +12,9 @@ e2e_headless --write-settings
 expect_status 0 "--write-settings"
 cp "$settings" "$WORK/before.ini"
 
-# Start the campaign, Campaign, Random maze, Open a maze image, Recent
-# mazes, Settings.
+# The title's last lines: Settings, Controls, Quit.
 open_settings() {
-  xdotool key Down key Down key Down key Down key Down key Return
+  xdotool key End key Up key Up key Return
   e2e_wait_frames 3
 }
 quit_from_play() {

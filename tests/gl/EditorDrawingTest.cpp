@@ -63,8 +63,7 @@ TEST(EditorDrawing, TheMapIsTheCheckersPicture) {
   cells[5].alpha = 100;  // a translucent pixel's corner too
   const int w = 16, h = 12;
   MazeReport report = checkMaze(cells, w, h);
-  const CheckPicture picture = drawCheckPicture(cells, report);
-  ASSERT_EQ(picture.scale, 32);
+  const MazeReport unjoined = report;
   markPathJoins(report);
 
   EditorDrawing drawing;
@@ -76,28 +75,34 @@ TEST(EditorDrawing, TheMapIsTheCheckersPicture) {
   const EditorView view = viewAt(w, h, 12);
   ASSERT_EQ(view.zoom().pixels, 32);
   ASSERT_EQ(view.originX(), 0);
-  drawOnce(drawing, view, report.start.x, report.start.y);
-  const std::vector<uint8_t> frame = readFrame();
-  EXPECT_TRUE(glErrors().empty());
+  // In both palettes: the water's waves and the goal's diamond too.
+  for (Palette palette : {Palette::Standard, Palette::ColourBlindSafe}) {
+    const CheckPicture picture = drawCheckPicture(cells, unjoined, palette);
+    ASSERT_EQ(picture.scale, 32);
+    drawing.mapPalette = palette;
+    drawOnce(drawing, view, report.start.x, report.start.y);
+    const std::vector<uint8_t> frame = readFrame();
+    EXPECT_TRUE(glErrors().empty());
 
-  int compared = 0, differ = 0;
-  for (int y = 0; y < h * 32; ++y)
-    for (int x = 0; x < w * 32; ++x) {
-      const int cx = x / 32, cy = y / 32, px = x % 32, py = y % 32;
-      // The map's own additions: the faint line along each cell's top and
-      // left, and the dot of a near miss.
-      if (px == 0 || py == 0) continue;
-      const MazeCell& c = cells[static_cast<size_t>(cy) * w + cx];
-      if (classifyCell(c) == CellKind::Empty && nearMissColour(c.red, c.green, c.blue) != nullptr && px >= 12 &&
-          px < 20 && py >= 12 && py < 20)
-        continue;
-      const PictureColour p = picture.at(x, y);
-      ++compared;
-      if (!(at(frame, x, y) == Pixel{p.red, p.green, p.blue})) ++differ;
-    }
-  EXPECT_EQ(differ, 0) << "of " << compared << " pixels";
-  // Beside the maze nothing is drawn.
-  EXPECT_EQ(at(frame, w * 32 + 3, 10), (Pixel{0, 0, 0}));
+    int compared = 0, differ = 0;
+    for (int y = 0; y < h * 32; ++y)
+      for (int x = 0; x < w * 32; ++x) {
+        const int cx = x / 32, cy = y / 32, px = x % 32, py = y % 32;
+        // The map's own additions: the faint line along each cell's top and
+        // left, and the dot of a near miss.
+        if (px == 0 || py == 0) continue;
+        const MazeCell& c = cells[static_cast<size_t>(cy) * w + cx];
+        if (classifyCell(c) == CellKind::Empty && nearMissColour(c.red, c.green, c.blue) != nullptr &&
+            px >= 12 && px < 20 && py >= 12 && py < 20)
+          continue;
+        const PictureColour p = picture.at(x, y);
+        ++compared;
+        if (!(at(frame, x, y) == Pixel{p.red, p.green, p.blue})) ++differ;
+      }
+    EXPECT_EQ(differ, 0) << "of " << compared << " pixels, palette " << paletteName(palette);
+    // Beside the maze nothing is drawn.
+    EXPECT_EQ(at(frame, w * 32 + 3, 10), (Pixel{0, 0, 0}));
+  }
 }
 
 TEST(EditorDrawing, AnEditedCellIsSentAgainAndALongMazeWraps) {
