@@ -96,7 +96,14 @@ measure() {
 sweep() {
   local moves=() x
   for x in $(seq "$1" "$3" "$2") $(seq "$2" "-$3" "$1"); do moves+=(mousemove --window "$window" "$x" 268 sleep 0.02); done
-  while true; do xdotool "${moves[@]}"; done
+  while [ ! -e "$work/stop" ]; do xdotool "${moves[@]}"; done
+}
+# Ends the sweep once its xdotool has made its last move.
+stopSweep() {
+  touch "$work/stop"
+  wait "$sweeper" 2>/dev/null || true
+  sweeper=""
+  rm -f "$work/stop"
 }
 
 waitLines 2
@@ -113,9 +120,7 @@ xdotool mousemove --window "$window" 150 268 mousedown 1
 sweep 150 650 20 &
 sweeper=$!
 measure painting
-kill "$sweeper" 2>/dev/null || true
-wait "$sweeper" 2>/dev/null || true
-sweeper=""
+stopSweep
 xdotool mouseup 1
 
 xdotool keydown Right
@@ -129,8 +134,6 @@ xdotool mousemove --window "$window" 200 200 mousedown 3
 sweep 200 600 10 &
 sweeper=$!
 measure "far pan"
-kill "$sweeper" 2>/dev/null || true
-wait "$sweeper" 2>/dev/null || true
-sweeper=""
+stopSweep
 xdotool mouseup 3
 grep -E '^Editing|^New maze' "$work/game.log" || true

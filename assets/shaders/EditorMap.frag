@@ -78,8 +78,14 @@ void main() {
     if (rel.x < 0 || rel.y < 0) discard;
     // Half a pixel in: the quotient is then at least half a pixel's worth
     // from a whole number, far more than a float's rounding.
+    // A pixel of several cells shows the one with odd coordinates nearest
+    // its block's middle: a maze drawn on a grid has its rooms there, and
+    // the way runs through them (a cell of even coordinates, the same in
+    // every block, would be a wall of every perfect maze).
+    int odd = (zoomCells >> 1) - (((zoomCells >> 1) & 1) ^ 1);
     ivec2 cell = zoomCells > 1 ? rel * zoomCells : ivec2((vec2(rel) + 0.5) * cellsPerPixel);
     if (cell.x >= mazeSize.x || cell.y >= mazeSize.y) discard;
+    if (zoomCells > 1) cell = min(cell + odd, mazeSize - 1);
 
     ivec2 texel = texelOf(cell);
     uvec4 raw = texelFetch(cellTexture, texel, 0);

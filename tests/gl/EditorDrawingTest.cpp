@@ -134,11 +134,15 @@ TEST(EditorDrawing, AnEditedCellIsSentAgainAndALongMazeWraps) {
   EXPECT_EQ(middle(3000, 0), (Pixel{wall.red, wall.green, wall.blue}));
   EXPECT_TRUE(glErrors().empty());
 
-  // Zoomed out to 2 cells a pixel, one colour a cell: pixel (5, 5) shows
-  // cell (10, 10), a goal in the picture's green of exits and goals.
+  // Zoomed out to 2 cells a pixel, one colour a pixel, its block's cell of
+  // odd coordinates: pixel (5, 5) shows cell (11, 11), a goal, in the
+  // picture's green of exits and goals (not the wall at (10, 10)); pixel
+  // (0, 5), the border's wall beside floor, floor; pixel (10, 10) wall.
   MazeEdit small;
   small.open(MazeEdit::newMazeCells(64, 64), 64, 64);
-  small.paint(10, 10, EditPaint::Goal);
+  small.paint(11, 11, EditPaint::Goal);
+  small.paint(10, 10, EditPaint::Wall);
+  small.paint(21, 21, EditPaint::Wall);
   ASSERT_TRUE(drawing.showMaze(small.cells(), 64, 64));
   drawing.updateMarks(std::vector<uint8_t>(64 * 64, kCellReached));
   EditorView far = viewAt(64, 64, 2);
@@ -148,7 +152,8 @@ TEST(EditorDrawing, AnEditedCellIsSentAgainAndALongMazeWraps) {
   const PictureColour exit = picture::kExit;
   EXPECT_EQ(at(frame, 5, 5), (Pixel{exit.red, exit.green, exit.blue}));
   EXPECT_EQ(at(frame, 6, 5), (Pixel{grass.red, grass.green, grass.blue}));
-  EXPECT_EQ(at(frame, 0, 5), (Pixel{wall.red, wall.green, wall.blue}));
+  EXPECT_EQ(at(frame, 0, 5), (Pixel{grass.red, grass.green, grass.blue}));
+  EXPECT_EQ(at(frame, 10, 10), (Pixel{wall.red, wall.green, wall.blue}));
   EXPECT_EQ(at(frame, 32, 32), (Pixel{0, 0, 0}));  // past the maze's 32 pixels
 }
 
