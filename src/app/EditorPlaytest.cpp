@@ -19,6 +19,7 @@
 
 #include "app/EditorScreen.h"
 #include "app/Game.h"
+#include "app/MenuPlay.h"
 #include "base/AssetPaths.h"
 #include "base/PrintablePath.h"
 #include "world/MazeRun.h"
@@ -142,6 +143,8 @@ bool EditorScreen::onPlaytestEvent(Game& game, const ALLEGRO_EVENT& event) {
     return true;
   }
   if (event.type == ALLEGRO_EVENT_TIMER) return true;  // ticks come through tick()
+  // Paused: the pause menu's keys and pointer (its lines for a playtest).
+  if (menuPlayEvent(game, event)) return true;
   game.handlePlayEvent(event);
   return true;
 }

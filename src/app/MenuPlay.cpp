@@ -32,6 +32,16 @@ std::string timeText(uint32_t ticks) {
 void buildPauseMenu(Game& game) {
   std::vector<MenuItem> items;
   const bool replay = game.replay.active;
+  if (game.screen != nullptr) {
+    // A playtest of the editor's, which its own key or Escape ends: no line
+    // that would leave the editor behind, its maze unsaved.
+    items.push_back({"Resume", "", kResume});
+    items.push_back({"Restart the run", "", kRestart});
+    items.push_back({"Controls", "", kControls});
+    game.menu.pause.setItems(std::move(items), kResume);
+    makePlayLines(game);
+    return;
+  }
   items.push_back({"Resume", "", kResume});
   if (!replay) items.push_back({"Restart the run", "", kRestart});
   if (!replay) items.push_back({"Settings", "", kSettings});
@@ -58,7 +68,7 @@ MenuGeometry resultGeometry(const Game& game, const OverlayLayout& layout) {
 }
 
 bool resultShowing(const Game& game) {
-  return game.menu.fromTitle && !game.replay.active && game.session.run.won() &&
+  return game.menu.fromTitle && game.screen == nullptr && !game.replay.active && game.session.run.won() &&
          !game.menu.result.items.empty();
 }
 

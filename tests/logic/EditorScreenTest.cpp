@@ -9,11 +9,13 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ScratchFolder.h"
 #include "app/EditorScreen.h"
 #include "app/EditorStatus.h"
 #include "app/Game.h"
+#include "app/MenuPlay.h"
 #include "base/Seams.h"
 #include "overlay/TextLayout.h"
 #include "world/MazeImage.h"
@@ -264,6 +266,31 @@ TEST(EditorScreen, APlaytestHandsTheMazeToPlayAndComesBackAsItWas) {
   EXPECT_EQ(e.editor->view.originX(), x);
   EXPECT_EQ(e.editor->paint, EditPaint::Start);
   EXPECT_EQ(e.game.screen.get(), e.editor);
+}
+
+// A playtest paused (the focus gone elsewhere) shows the pause menu's lines
+// that keep the editor: Resume, Restart the run, Controls; its keys work
+// there, and Escape still comes back to the editor, which is still up.
+TEST(EditorScreen, APausedPlaytestsMenuKeepsTheEditor) {
+  ScratchFolder scratch;
+  EditorOnGame e(scratch.path("maze.png"));
+  e.game.menu.fromTitle = true;  // the pause menu's fullest form
+  e.key(ALLEGRO_KEY_F5);
+  ASSERT_TRUE(e.editor->playtesting());
+  e.game.pauseGame();
+  std::vector<std::string> lines;
+  for (const MenuItem& item : e.game.menu.pause.items) lines.push_back(item.label);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Resume", "Restart the run", "Controls"}));
+  e.handle(keyEvent(ALLEGRO_EVENT_KEY_CHAR, ALLEGRO_KEY_DOWN));
+  e.handle(keyEvent(ALLEGRO_EVENT_KEY_CHAR, ALLEGRO_KEY_DOWN));
+  e.handle(keyEvent(ALLEGRO_EVENT_KEY_CHAR, ALLEGRO_KEY_ENTER));
+  EXPECT_TRUE(e.game.menu.pauseControlsShown);
+  EXPECT_TRUE(e.game.panels.paused);
+  e.handle(keyEvent(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_ESCAPE));
+  e.handle(keyEvent(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE));
+  EXPECT_FALSE(e.editor->playtesting());
+  EXPECT_EQ(e.game.screen.get(), e.editor);
+  EXPECT_FALSE(e.game.quit);
 }
 
 // A status line too wide for the window goes on at a space on the next,
