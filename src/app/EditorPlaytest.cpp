@@ -56,8 +56,11 @@ void EditorScreen::startPlaytest(Game& game, Playtest kind) {
       return;
     }
     if (!isFloorKind(classifyCell(edit.at(at.x, at.y)))) {
-      say("(" + std::to_string(at.x) + ", " + std::to_string(at.y) +
-          ") is not floor: practice starts on a floor cell.");
+      // Written with snprintf: GCC 12 at -O2 warns (falsely) inside
+      // "(" + std::string, which the Release build takes as an error.
+      char line[96];
+      std::snprintf(line, sizeof line, "(%d, %d) is not floor: practice starts on a floor cell.", at.x, at.y);
+      say(line);
       return;
     }
     practiceCell = at;

@@ -101,14 +101,20 @@ MazePack parseMazePack(const std::string& folder, const std::string& text) {
       continue;
     }
     if (e.section != "mazes") {
-      problem(e.line, "[" + printablePath(e.section) + "] is not a section of a pack");
+      // Built by appending: GCC 12 at -O2 warns (falsely) inside
+      // "[" + std::string, which the Release build takes as an error.
+      std::string why = "[";
+      why += printablePath(e.section);
+      why += "] is not a section of a pack";
+      problem(e.line, why);
       continue;
     }
     const std::string file = e.key;
     if (!printable(file, 200) || file.find('/') != std::string::npos || file[0] == '.') {
-      problem(e.line, "\"" + printablePath(file) +
-                          "\" is not a maze image's name in the pack's folder (no slashes, no "
-                          "leading dot)");
+      std::string why = "\"";
+      why += printablePath(file);
+      why += "\" is not a maze image's name in the pack's folder (no slashes, no leading dot)";
+      problem(e.line, why);
       continue;
     }
     const std::string ext = lower(file);
