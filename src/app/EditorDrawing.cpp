@@ -1,6 +1,7 @@
 #include "app/EditorDrawing.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "app/Camera.h"
 #include "base/AssetPaths.h"
@@ -107,8 +108,8 @@ bool EditorDrawing::showMaze(const std::vector<MazeCell>& cells, int width, int 
   make(cellTexture, GL_RGBA8UI, GL_RGBA_INTEGER);
   make(markTexture, GL_R8UI, GL_RED_INTEGER);
   uploadSpan(cellTexture, GL_RGBA_INTEGER, 4, reinterpret_cast<const uint8_t*>(cells.data()), 0, n - 1);
-  const std::vector<uint8_t> none(n, 0);
-  uploadSpan(markTexture, GL_RED_INTEGER, 1, none.data(), 0, n - 1);
+  sentMarks.assign(n, 0);
+  uploadSpan(markTexture, GL_RED_INTEGER, 1, sentMarks.data(), 0, n - 1);
   return true;
 }
 
@@ -158,8 +159,17 @@ void EditorDrawing::updateCells(const std::vector<MazeCell>& cells, std::vector<
 
 void EditorDrawing::updateMarks(const std::vector<uint8_t>& marks) {
   const size_t n = static_cast<size_t>(mazeWidth) * static_cast<size_t>(mazeHeight);
-  if (markTexture == 0 || marks.size() != n || n == 0) return;
-  uploadSpan(markTexture, GL_RED_INTEGER, 1, marks.data(), 0, n - 1);
+  if (markTexture == 0 || marks.size() != n || n == 0 || sentMarks.size() != n) return;
+  // Only the span from the first mark that changed to the last is sent: an
+  // edit changes a few cells' marks, and a 2047 x 2047 maze's are 4 MB.
+  const auto first = std::mismatch(marks.begin(), marks.end(), sentMarks.begin());
+  if (first.first == marks.end()) return;  // nothing changed
+  const auto last = std::mismatch(marks.rbegin(), marks.rend(), sentMarks.rbegin());
+  const size_t from = static_cast<size_t>(first.first - marks.begin());
+  const size_t to = n - 1 - static_cast<size_t>(last.first - marks.rbegin());
+  std::copy(marks.begin() + static_cast<std::ptrdiff_t>(from), marks.begin() + static_cast<std::ptrdiff_t>(to) + 1,
+            sentMarks.begin() + static_cast<std::ptrdiff_t>(from));
+  uploadSpan(markTexture, GL_RED_INTEGER, 1, marks.data(), from, to);
 }
 
 void EditorDrawing::drawMap(const EditorView& view, int windowWidth, int windowHeight, int startX,
@@ -250,6 +260,7 @@ void EditorDrawing::release() {
     if (*t != 0) glDeleteTextures(1, t);
     *t = 0;
   }
+  sentMarks = {};
   mapCorners.release();
   palette.release();
   quadCorners.release();

@@ -83,6 +83,7 @@ class EditorDrawing {
         heightAt = -1, cellsPerAt = -1, perPixelAt = -1, shapeAt = -1, startAt = -1, paletteAt = -1,
         waterAt = -1, goalAt = -1;
   GLuint cellTexture = 0, markTexture = 0;  // owned
+  std::vector<uint8_t> sentMarks;  // the marks the texture holds
   int mazeWidth = 0, mazeHeight = 0, layoutWidth = 0;
   GpuBuffer mapCorners;
   GpuTexture palette;  // one texel a colour, for the rectangles

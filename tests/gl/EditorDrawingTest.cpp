@@ -134,6 +134,22 @@ TEST(EditorDrawing, AnEditedCellIsSentAgainAndALongMazeWraps) {
   EXPECT_EQ(middle(3000, 0), (Pixel{wall.red, wall.green, wall.blue}));
   EXPECT_TRUE(glErrors().empty());
 
+  // New marks differing in one cell: only that span is sent, and the map
+  // shows it; the marks as they were again, and it shows those.
+  std::vector<uint8_t> marks(4096 * 3, kCellReached);
+  marks[1 * 4096 + 3000] = 0;  // the water out of reach
+  drawing.updateMarks(marks);
+  drawOnce(drawing, view, -1, -1);
+  frame = readFrame();
+  const PictureColour away = picture::kUnreachable;
+  EXPECT_EQ(middle(3000, 1), (Pixel{away.red, away.green, away.blue}));
+  EXPECT_EQ(middle(2999, 1), (Pixel{grass.red, grass.green, grass.blue}));
+  marks[1 * 4096 + 3000] = kCellReached;
+  drawing.updateMarks(marks);
+  drawOnce(drawing, view, -1, -1);
+  frame = readFrame();
+  EXPECT_EQ(middle(3000, 1), (Pixel{blue.red, blue.green, blue.blue}));
+
   // Zoomed out to 2 cells a pixel, one colour a pixel, its block's cell of
   // odd coordinates: pixel (5, 5) shows cell (11, 11), a goal, in the
   // picture's green of exits and goals (not the wall at (10, 10)); pixel
