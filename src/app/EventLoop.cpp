@@ -6,7 +6,7 @@
 void Game::runEventLoop() {
   al_set_target_backbuffer(display);
   al_start_timer(timer);
-  if (screenChangeAsked) carryOutScreenChange();  // the screen the game opens with (--edit)
+  if (screens.changeAsked()) carryOutScreenChange();  // the screen the game opens with (--edit)
   while (!quit) {
     ALLEGRO_EVENT event;
     al_wait_for_event(eventQueue, &event);
@@ -14,7 +14,7 @@ void Game::runEventLoop() {
     // A change of screen or of level asked for by a key or by the tick's
     // watcher is carried out here, between events: never inside the
     // handler or the tick that asked, so nothing it replaces is in use.
-    if (screenChangeAsked) carryOutScreenChange();
+    if (screens.changeAsked()) carryOutScreenChange();
     if (level.changeAsked()) carryOutLevelChange();
     // Ticks are never skipped, frames are: draw only once the queue has run
     // dry, so timer events that piled up behind a slow frame all tick first.
@@ -26,19 +26,16 @@ void Game::runEventLoop() {
 }
 
 void Game::showScreen(std::unique_ptr<GameScreen> next) {
-  nextScreen = std::move(next);
-  screenChangeAsked = true;
+  screens.ask(std::move(next));
 }
 
 void Game::carryOutScreenChange() {
-  if (!screenChangeAsked) return;
-  screenChangeAsked = false;
-  screen = std::move(nextScreen);
+  if (!screens.carryOut()) return;
   redraw = true;
 }
 
 void Game::handleEvent(const ALLEGRO_EVENT& event) {
-  if (screen != nullptr) {
+  if (GameScreen* screen = screens.up()) {
     if (event.type == ALLEGRO_EVENT_TIMER) {
       counters.ticks.fetch_add(1, std::memory_order_relaxed);
       redraw = true;

@@ -20,7 +20,7 @@ void Game::drawFrame() {
   if (measureFrameRate(frameCount, measuredFps, lastFpsTime, gameClock())) frameRateDisplay.measured();
 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (screen != nullptr) {
+  if (GameScreen* screen = screens.up()) {
     screen->draw(*this);
   } else {
     drawWorld();

@@ -52,7 +52,8 @@ Game::Game(LevelSource source, Settings chosen, Replay watched)
 }
 
 Game::Game(LevelSource source, Settings chosen, ScreenMaker first)
-    : settings(std::move(chosen)), firstScreen(first) {
+    : settings(std::move(chosen)) {
+  screens.first = first;
   level.source = std::move(source);
   startAndPlay();
 }
@@ -92,8 +93,8 @@ void Game::startAndPlay() {
   // so itself when there is no audio device.
   sound.askToStart(settings.volume);
   counters.openglErrors += reportOpenGlErrors("after start-up, frame", counters.frames);
-  if (firstScreen != nullptr && !quit) {  // the title screen, before the first frame of play
-    showScreen(firstScreen(*this));
+  if (screens.first != nullptr && !quit) {  // the title screen, before the first frame of play
+    showScreen(screens.first(*this));
     carryOutScreenChange();
   }
   runEventLoop();

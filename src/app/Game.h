@@ -12,6 +12,7 @@
 #include "app/FrameRate.h"
 #include "app/GameCounters.h"
 #include "app/GameScreen.h"
+#include "app/ScreenSwitch.h"
 #include "app/Ghost.h"
 #include "app/Level.h"
 #include "app/MapView.h"
@@ -47,7 +48,7 @@ struct NoRun {};
 class Game {
  public:
   // Makes a screen for the game (app/GameScreen.h).
-  using ScreenMaker = std::unique_ptr<GameScreen> (*)(Game& game);
+  using ScreenMaker = ScreenSwitch::Maker;
 
   // Owns the window, its context, the queue, the timer and the icon, which
   // the four handles below name. First, so it is destroyed last.
@@ -131,11 +132,9 @@ class Game {
   Ghost ghost;
   // A run file watched in the window instead of played (--replay).
   Replay replay;
-  // The screen up instead of play (the title menu, the editor), or none.
-  // Changed only between events, by showScreen.
-  std::unique_ptr<GameScreen> screen;
-  std::unique_ptr<GameScreen> nextScreen;
-  bool screenChangeAsked = false;
+  // The screen up instead of play (the title menu, the editor), or none,
+  // and the one asked for next.
+  ScreenSwitch screens;
   // Focus, pointer and fullscreen.
   WindowState windowState;
   // The pause and the controls panels.
@@ -160,8 +159,6 @@ class Game {
   // The centred box of the overlay: a won run's result, the notice of a
   // maze without a goal.
   OverlayPanel panel;
-  // The screen put up at the start, if any.
-  ScreenMaker firstScreen = nullptr;
 
   // Runs the whole game, playing the level `source` says with the player's
   // settings; returns when it has ended.

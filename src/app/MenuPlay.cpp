@@ -32,7 +32,7 @@ std::string timeText(uint32_t ticks) {
 void buildPauseMenu(Game& game) {
   std::vector<MenuItem> items;
   const bool replay = game.replay.active;
-  if (game.screen != nullptr) {
+  if (game.screens.up() != nullptr) {
     // A playtest of the editor's, which its own key or Escape ends: no line
     // that would leave the editor behind, its maze unsaved.
     items.push_back({"Resume", "", kResume});
@@ -68,7 +68,7 @@ MenuGeometry resultGeometry(const Game& game, const OverlayLayout& layout) {
 }
 
 bool resultShowing(const Game& game) {
-  return game.menu.fromTitle && game.screen == nullptr && !game.replay.active && game.session.run.won() &&
+  return game.menu.fromTitle && game.screens.up() == nullptr && !game.replay.active && game.session.run.won() &&
          !game.menu.result.items.empty();
 }
 
@@ -393,7 +393,7 @@ void menuPlayWon(Game& game) {
   }
   // The result screen: the time, the best, the par and the medal, what
   // next; not over a playtest of the editor's, which its own key ends.
-  if (!m.fromTitle || game.screen != nullptr) return;
+  if (!m.fromTitle || game.screens.up() != nullptr) return;
   m.resultHeading.clear();
   m.resultHeading.push_back(game.session.result);
   if (game.session.newBest)

@@ -36,8 +36,8 @@ struct MenuFrameTest : testing::Test {
   }
   void stepAndDraw(int n) {
     for (int i = 0; i < n; ++i) {
-      if (game.screen != nullptr) {
-        game.screen->tick(game);
+      if (game.screens.up() != nullptr) {
+        game.screens.up()->tick(game);
       } else {
         game.tick();
       }
@@ -56,7 +56,7 @@ TEST_F(MenuFrameTest, MenusTicksAndFramesAllocateNothing) {
     game.showScreen(makeTitleScreen(game));
     game.carryOutScreenChange();
   });
-  ASSERT_NE(game.screen, nullptr);
+  ASSERT_NE(game.screens.up(), nullptr);
   stepAndDraw(5);
   size_t before = allocationCount();
   stepAndDraw(30);
@@ -69,7 +69,7 @@ TEST_F(MenuFrameTest, MenusTicksAndFramesAllocateNothing) {
     notify(game, "A notice long enough to be cut at the window's right edge, so that the frame cuts it "
                  "there each time it is drawn, in a line of its own under the clock, for a few seconds.");
   });
-  ASSERT_EQ(game.screen, nullptr);
+  ASSERT_EQ(game.screens.up(), nullptr);
   stepAndDraw(5);
   before = allocationCount();
   stepAndDraw(30);
@@ -137,7 +137,7 @@ TEST_F(MenuFrameTest, TheCampaignGoesOnAtTheFirstOpenMaze) {
     game.showScreen(makeTitleScreen(game));
     game.carryOutScreenChange();
   });
-  auto* title = dynamic_cast<MenuScreen*>(game.screen.get());
+  auto* title = dynamic_cast<MenuScreen*>(game.screens.up());
   ASSERT_NE(title, nullptr);
   ASSERT_FALSE(game.menu.packs.empty());
   const MazePack& pack = game.menu.packs[0];

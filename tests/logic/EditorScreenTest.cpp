@@ -217,7 +217,7 @@ TEST(EditorScreen, SavingWritesTheCellsAndLeavingWithChangesAsksOnce) {
     // Opened from play, leaving goes back to play.
     EditorOnGame e(path, true);
     e.key(ALLEGRO_KEY_ESCAPE);
-    EXPECT_EQ(e.game.screen, nullptr);
+    EXPECT_EQ(e.game.screens.up(), nullptr);
     EXPECT_FALSE(e.game.quit);
   }
 }
@@ -265,7 +265,7 @@ TEST(EditorScreen, APlaytestHandsTheMazeToPlayAndComesBackAsItWas) {
   EXPECT_FALSE(e.editor->playtesting());
   EXPECT_EQ(e.editor->view.originX(), x);
   EXPECT_EQ(e.editor->paint, EditPaint::Start);
-  EXPECT_EQ(e.game.screen.get(), e.editor);
+  EXPECT_EQ(e.game.screens.up(), e.editor);
 }
 
 // A playtest paused (the focus gone elsewhere) shows the pause menu's lines
@@ -289,7 +289,7 @@ TEST(EditorScreen, APausedPlaytestsMenuKeepsTheEditor) {
   e.handle(keyEvent(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_ESCAPE));
   e.handle(keyEvent(ALLEGRO_EVENT_KEY_UP, ALLEGRO_KEY_ESCAPE));
   EXPECT_FALSE(e.editor->playtesting());
-  EXPECT_EQ(e.game.screen.get(), e.editor);
+  EXPECT_EQ(e.game.screens.up(), e.editor);
   EXPECT_FALSE(e.game.quit);
 }
 

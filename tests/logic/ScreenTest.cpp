@@ -41,9 +41,9 @@ TEST(Screen, AScreenTakesTheEventsAndTheTicksAndChangesBetweenEvents) {
   auto owned = std::make_unique<Recorder>();
   Recorder* screen = owned.get();
   game.showScreen(std::move(owned));
-  EXPECT_EQ(game.screen, nullptr);  // not inside the event that asked
+  EXPECT_EQ(game.screens.up(), nullptr);  // not inside the event that asked
   game.carryOutScreenChange();
-  ASSERT_EQ(game.screen.get(), screen);
+  ASSERT_EQ(game.screens.up(), screen);
 
   game.handleEvent(key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_Z));
   EXPECT_FALSE(game.firstPerson);  // the screen's, not play's
@@ -60,7 +60,7 @@ TEST(Screen, AScreenTakesTheEventsAndTheTicksAndChangesBetweenEvents) {
 
   game.showScreen(nullptr);
   game.carryOutScreenChange();
-  EXPECT_EQ(game.screen, nullptr);
+  EXPECT_EQ(game.screens.up(), nullptr);
   game.handleEvent(key(ALLEGRO_EVENT_KEY_DOWN, ALLEGRO_KEY_Z));
   EXPECT_TRUE(game.firstPerson);  // play's again
 }
