@@ -162,8 +162,8 @@ void Game::drawGoalOverlay(const glm::mat4& mvp, const OverlayLayout& layout) {
   const float centerX = static_cast<float>(static_cast<int>(layout.centerX()));
   const float centerY = static_cast<float>(static_cast<int>(layout.centerY()));
   char time[24], best[24], line[64];
-  if (run.won() && drawResultScreen(*this, mvp, layout)) {
-    // A game from the title screen: its result screen, the clock still shown.
+  // The clock under the frame rate, with the best time beside it.
+  auto drawClock = [&] {
     formatRunTime(run.ticks, time, sizeof time);
     if (session.bestTicks) {
       formatRunTime(*session.bestTicks, best, sizeof best);
@@ -172,6 +172,10 @@ void Game::drawGoalOverlay(const glm::mat4& mvp, const OverlayLayout& layout) {
       std::snprintf(line, sizeof line, "Time %s", time);
     }
     gui.text.printAt(line, 3.0f, 27.0f, &mvp[0][0]);
+  };
+  if (run.won() && drawResultScreen(*this, mvp, layout)) {
+    // A game from the title screen: its result screen, the clock still shown.
+    drawClock();
   } else if (run.won()) {
     // The result, centred, with what can be done next.
     if (session.newBest) {
@@ -201,14 +205,7 @@ void Game::drawGoalOverlay(const glm::mat4& mvp, const OverlayLayout& layout) {
         panel.draw(gui.text, lines, next ? 6 : 5, centerX, centerY, &mvp[0][0]);
     }
   } else if (run.hasGoal()) {
-    formatRunTime(run.ticks, time, sizeof time);
-    if (session.bestTicks) {
-      formatRunTime(*session.bestTicks, best, sizeof best);
-      std::snprintf(line, sizeof line, "Time %s   Best %s", time, best);
-    } else {
-      std::snprintf(line, sizeof line, "Time %s", time);
-    }
-    gui.text.printAt(line, 3.0f, 27.0f, &mvp[0][0]);
+    drawClock();
     // The time against the best run where the player last passed a split.
     if (ghost.splitTicksLeft > 0) {
       const int32_t d = ghost.splitDifference;
